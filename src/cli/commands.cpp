@@ -1,0 +1,106 @@
+#include "cli/commands.h"
+
+#include "shell/years.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <algorithm>
+#include <vector>
+
+namespace lumo::cli {
+
+namespace {
+
+std::vector<Command> &registry() {
+    static std::vector<Command> commands;
+    return commands;
+}
+
+// Options that take a value; anything else starting with "--" is a flag.
+const QStringList kValueOptions = {
+    QStringLiteral("--db"),       QStringLiteral("--data"),   QStringLiteral("--year"),
+    QStringLiteral("--users"),    QStringLiteral("--dir"),    QStringLiteral("--scale"),
+    QStringLiteral("--seed"),     QStringLiteral("--pdf"),    QStringLiteral("--formula0"),
+    QStringLiteral("--formula1"), QStringLiteral("--text-a"), QStringLiteral("--text-b"),
+    QStringLiteral("--password"),
+};
+
+void printHelp(QTextStream &stream) {
+    stream << "Usage: lumo-cli [--db FILE | --data DIR --year YYYY] [--users FILE] COMMAND "
+              "[ARGS]\n\nCommands:\n";
+    auto commands = registry();
+    std::sort(commands.begin(), commands.end(),
+              [](const Command &a, const Command &b) { return a.name < b.name; });
+    for (const Command &c : commands)
+        stream << "  " << c.usage.leftJustified(52) << c.summary << "\n";
+    stream << "  " << QStringLiteral("help").leftJustified(52) << "this list\n";
+}
+
+} // namespace
+
+QString Invocation::yearDatabase(QString *error) const {
+    if (has(QStringLiteral("--db")))
+        return option(QStringLiteral("--db"));
+    if (has(QStringLiteral("--data")) && has(QStringLiteral("--year"))) {
+        bool ok = false;
+        const int year = option(QStringLiteral("--year")).toInt(&ok);
+        if (ok)
+            return yearDatabasePath(option(QStringLiteral("--data")), year);
+    }
+    if (error)
+        *error =
+            QStringLiteral("Give the yearly database with --db FILE or --data DIR --year YYYY.");
+    return {};
+}
+
+void registerCommand(Command command) {
+    registry().push_back(std::move(command));
+}
+
+void out(const QString &line) {
+    QTextStream stream(stdout);
+    stream << line << "\n";
+}
+
+int fail(const QString &reason) {
+    QTextStream stream(stderr);
+    stream << reason << "\n";
+    return 1;
+}
+
+QString programDir() {
+    return QCoreApplication::applicationDirPath();
+}
+
+int run(const QStringList &arguments) {
+    Invocation inv;
+    QString name;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &a = arguments[i];
+        if (a.startsWith(QLatin1String("--")) && a.size() > 2) {
+            if (kValueOptions.contains(a)) {
+                if (i + 1 >= arguments.size())
+                    return fail(QStringLiteral("The option %1 needs a value.").arg(a));
+                inv.options.insert(a, arguments[++i]);
+            } else {
+                inv.options.insert(a, QString());
+            }
+        } else if (name.isEmpty()) {
+            name = a;
+        } else {
+            inv.args << a;
+        }
+    }
+    if (name.isEmpty() || name == QLatin1String("help") || inv.has(QStringLiteral("--help"))) {
+        QTextStream stream(name.isEmpty() ? stderr : stdout);
+        printHelp(stream);
+        return name.isEmpty() ? 2 : 0;
+    }
+    for (const Command &c : registry())
+        if (c.name == name)
+            return c.run(inv);
+    return fail(QStringLiteral("Unknown command %1. Try: lumo-cli help").arg(name));
+}
+
+} // namespace lumo::cli

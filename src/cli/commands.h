@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace lumo::cli {
+
+// What a command receives: the options given before or after it and its own words.
+struct Invocation {
+    QMap<QString, QString> options; // "--db" -> "FILE"; a flag maps to ""
+    QStringList args;               // the words after the command name
+
+    bool has(const QString &option) const { return options.contains(option); }
+    QString option(const QString &name) const { return options.value(name); }
+    // The yearly database: --db FILE, or --data DIR --year YYYY. Empty with `error` set if neither.
+    QString yearDatabase(QString *error) const;
+};
+
+struct Command {
+    QString name;
+    QString usage; // shown by help, e.g. "create-users FILE"
+    QString summary;
+    std::function<int(const Invocation &)> run;
+};
+
+// Each command file registers its commands with a static Registrar.
+void registerCommand(Command command);
+struct Registrar {
+    explicit Registrar(Command command) { registerCommand(std::move(command)); }
+};
+
+int run(const QStringList &arguments);
+
+// Output helpers: one value per line on standard output; reasons on standard error.
+void out(const QString &line);
+int fail(const QString &reason);
+
+// The folder of the program (its executables, templates and scratch files).
+QString programDir();
+
+} // namespace lumo::cli
