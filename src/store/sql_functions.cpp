@@ -138,7 +138,7 @@ struct Function {
 
 void registerSqlFunctions(sqlite3 *db) {
     static const Function functions[] = {
-        {"val", 1, fnVal},           {"right", 2, fnRight},     {"left", 2, fnLeft},
+        {"val", 1, fnVal},           {"rightstr", 2, fnRight},  {"leftstr", 2, fnLeft},
         {"mid", 2, fnMid},           {"mid", 3, fnMid},         {"len", 1, fnLen},
         {"ucase", 1, fnUcase},       {"cdbl", 1, fnCdbl},       {"year", 1, fnDatePart<0>},
         {"month", 1, fnDatePart<1>}, {"day", 1, fnDatePart<2>}, {"datevalue", 1, fnDateValue},
