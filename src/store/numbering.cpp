@@ -12,14 +12,14 @@ namespace {
 
 // Identifiers come from here only. Each expression is the one its index was built on, so the
 // statements below read the index and never the table (see the expression indexes of tra, ofr).
-struct Spec {
+struct Source {
     const char *table;
     const char *column;
     int width;
     const char *filter; // must repeat the partial index's WHERE to use it
 };
 
-Spec spec(Kind kind) {
+Source source(Kind kind) {
     switch (kind) {
     case Kind::TRA:
         return {"tra", "TRANo", 6, ""};
@@ -31,25 +31,25 @@ Spec spec(Kind kind) {
     return {"tra", "TRANo", 6, ""};
 }
 
-QString numberExpr(const Spec &s, const QString &alias) {
+QString numberExpr(const Source &s, const QString &alias) {
     return QStringLiteral("CAST(substr(%1.%2,-%3) AS INTEGER)")
         .arg(alias, QLatin1String(s.column))
         .arg(s.width);
 }
 
 // The tail is exactly `width` digits, so it is the zero-padded form of its number.
-QString exactTail(const Spec &s, const QString &alias) {
+QString exactTail(const Source &s, const QString &alias) {
     return QStringLiteral("substr(%1.%2,-%3) GLOB '%4'")
         .arg(alias, QLatin1String(s.column))
         .arg(s.width)
         .arg(QStringLiteral("[0-9]").repeated(s.width));
 }
 
-QString filter(const Spec &s, const QString &alias) {
+QString filter(const Source &s, const QString &alias) {
     return *s.filter ? QString::fromLatin1(s.filter).arg(alias) : QString();
 }
 
-QString topQuery(const Spec &s) {
+QString topQuery(const Source &s) {
     const QString t = QStringLiteral("t");
     QString sql =
         QStringLiteral("SELECT max(%1) FROM %2 t").arg(numberExpr(s, t), QLatin1String(s.table));
@@ -58,14 +58,14 @@ QString topQuery(const Spec &s) {
     return sql;
 }
 
-QString takenQuery(const Spec &s) {
+QString takenQuery(const Source &s) {
     const QString t = QStringLiteral("t");
     return QStringLiteral("SELECT 1 FROM %1 t WHERE %2 = ? AND %3%4 LIMIT 1")
         .arg(QLatin1String(s.table), numberExpr(s, t), exactTail(s, t), filter(s, t));
 }
 
 // Walks the taken numbers in index order and stops at the first whose successor is free.
-QString gapQuery(const Spec &s) {
+QString gapQuery(const Source &s) {
     const QString t = QStringLiteral("t"), u = QStringLiteral("u");
     return QStringLiteral("SELECT %1 + 1 FROM %2 t WHERE %1 BETWEEN 1 AND ? AND %3%4 "
                           "AND NOT EXISTS (SELECT 1 FROM %2 u WHERE %5 = %1 + 1 AND %6%7) "
@@ -77,7 +77,7 @@ QString gapQuery(const Spec &s) {
 } // namespace
 
 int width(Kind kind) {
-    return spec(kind).width;
+    return source(kind).width;
 }
 
 qint64 topOf(Kind kind) {
@@ -85,12 +85,12 @@ qint64 topOf(Kind kind) {
 }
 
 QStringList statements(Kind kind) {
-    const Spec s = spec(kind);
+    const Source s = source(kind);
     return {topQuery(s), takenQuery(s), gapQuery(s)};
 }
 
 Result<QString> next(Database &db, Kind kind, qint64 top) {
-    const Spec s = spec(kind);
+    const Source s = source(kind);
     auto highest = db.scalar(topQuery(s));
     if (!highest)
         return highest.status();

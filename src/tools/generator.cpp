@@ -64,7 +64,7 @@ Result<GenerateSummary> generateYear(const GenerateOptions &options) {
     }
     const QString stagedDatabase = yearDatabasePath(staging, options.year);
     const sample::SampleYear year =
-        sample::buildYear(sample::scaleSpec(options.scale), options.seed, options.year, until);
+        sample::buildYear(sample::scaleSizes(options.scale), options.seed, options.year, until);
     if (Status s = sample::writeYear(year, stagedDatabase, companionPath(stagedDatabase)); !s) {
         cleanUp();
         return s;

@@ -37,7 +37,7 @@ double round2(double v) {
     return std::round(v * 100.0) / 100.0;
 }
 
-// The line value of Part-8.2 shape: the T.R.A.'s rates applied to one line.
+// A T.R.A. line's value: its net with the T.R.A.'s three rates applied.
 double lineValue(double n, double d1, double d2, double d3) {
     const double v = n - n * d1 / 100.0;
     return d2 == 0 ? 0 : v - v / d2 * d3 / 100.0;
@@ -62,8 +62,8 @@ QDate nextBusinessDay(QDate d) {
 
 class Builder {
 public:
-    Builder(const ScaleSpec &spec, quint64 seed, int year, const QDate &until)
-        : m_spec(spec)
+    Builder(const ScaleSizes &sizes, quint64 seed, int year, const QDate &until)
+        : m_sizes(sizes)
         , m_root(seed) {
         m_y.year = year;
         m_y.until = until;
@@ -101,7 +101,7 @@ private:
         m_y.areas.push_back(
             {QStringLiteral("000099"), QStringLiteral("BEGINNING INVENTORY"), QString(), false});
         const QStringList &towns = sample::towns();
-        for (int i = 0; i < m_spec.outlets; ++i) {
+        for (int i = 0; i < m_sizes.outlets; ++i) {
             QString town = towns[i % towns.size()];
             if (i >= towns.size())
                 town += QStringLiteral(" %1").arg(i / towns.size() + 1);
@@ -124,7 +124,7 @@ private:
 
         std::set<QString> names;
         int code = 10000000;
-        for (int i = 0; i < m_spec.items; ++i) {
+        for (int i = 0; i < m_sizes.items; ++i) {
             code += rng.range(1, 9);
             const int r = rng.range(1, total);
             const int ti = int(std::lower_bound(typeCumulative.begin(), typeCumulative.end(), r) -
@@ -207,7 +207,7 @@ private:
             if (m_y.items[size_t(i)].stock)
                 stockItems.push_back(i);
         const int carried = std::min(int(stockItems.size()), 100 + int(stockItems.size()) / 20);
-        for (int o = 0; o < m_spec.outlets; ++o) {
+        for (int o = 0; o < m_sizes.outlets; ++o) {
             std::vector<int> pool = stockItems;
             for (int k = 0; k < carried; ++k)
                 std::swap(pool[size_t(k)], pool[size_t(rng.range(k, int(pool.size()) - 1))]);
@@ -215,7 +215,7 @@ private:
             std::sort(pool.begin(), pool.end());
             m_assortment.push_back(pool);
         }
-        m_stock.assign(size_t(m_spec.outlets) * m_y.items.size(), 0);
+        m_stock.assign(size_t(m_sizes.outlets) * m_y.items.size(), 0);
     }
 
     void makeRates() {
@@ -268,10 +268,10 @@ private:
 
     void makeMembers() {
         SampleRng rng = m_root.fork(3);
-        const int n = m_spec.members;
+        const int n = m_sizes.members;
         const int distributors = std::max(2, n / 50);
         const int mainStaff = std::max(5, n / 20);
-        const int outletStaff = std::max(8 + m_spec.outlets, n * 8 / 100);
+        const int outletStaff = std::max(8 + m_sizes.outlets, n * 8 / 100);
         const int dealers = n / 4;
         std::vector<QString> statuses;
         statuses.insert(statuses.end(), size_t(distributors), QStringLiteral("5"));
@@ -305,7 +305,7 @@ private:
                     m.middleName = lasts[rng.range(0, lasts.size() - 1)];
                 while (m.middleName == m.lastName);
             }
-            m.homeOutlet = rng.range(0, m_spec.outlets - 1);
+            m.homeOutlet = rng.range(0, m_sizes.outlets - 1);
             const Area &home = m_y.areas[size_t(kFirstOutlet + m.homeOutlet)];
             m.address = QStringLiteral("%1 %2, %3")
                             .arg(rng.range(1, 999))
@@ -413,7 +413,7 @@ private:
 
     void makeSecretaries() {
         SampleRng rng = m_root.fork(4);
-        for (int o = 0; o < m_spec.outlets; ++o) {
+        for (int o = 0; o < m_sizes.outlets; ++o) {
             if (rng.chance(0.15))
                 continue;
             m_y.secretaries.push_back({kFirstOutlet + o, rng.pick(m_secretaryPool)});
@@ -508,9 +508,9 @@ private:
         int fullYearDays = 0;
         for (QDate d = first; d.year() == m_y.year; d = d.addDays(1))
             fullYearDays += businessDay(d) ? 1 : 0;
-        const double trasPerDay = double(m_spec.tras) / fullYearDays;
-        const double strsPerDay = double(m_spec.strs) / fullYearDays;
-        const double repsPerDay = double(m_spec.reps) / fullYearDays;
+        const double trasPerDay = double(m_sizes.tras) / fullYearDays;
+        const double strsPerDay = double(m_sizes.strs) / fullYearDays;
+        const double repsPerDay = double(m_sizes.reps) / fullYearDays;
         std::vector<double> iouOpen(m_y.members.size(), 0.0);
 
         int dayIndex = 0;
@@ -539,7 +539,7 @@ private:
     }
 
     void openingStock(SampleRng &rng, const QDate &day) {
-        for (int o = 0; o < m_spec.outlets; ++o) {
+        for (int o = 0; o < m_sizes.outlets; ++o) {
             std::vector<Line> lines;
             for (int item : m_assortment[size_t(o)]) {
                 const int qty = rng.range(8, 36);
@@ -558,7 +558,7 @@ private:
     }
 
     void restock(SampleRng &rng, const QDate &day, int dayIndex) {
-        for (int o = 0; o < m_spec.outlets; ++o) {
+        for (int o = 0; o < m_sizes.outlets; ++o) {
             if ((dayIndex + o) % kRestockEvery != 0)
                 continue;
             std::vector<Line> lines;
@@ -585,10 +585,10 @@ private:
     }
 
     void transfer(SampleRng &rng, const QDate &day) {
-        if (m_spec.outlets < 2)
+        if (m_sizes.outlets < 2)
             return;
-        const int from = rng.range(0, m_spec.outlets - 1);
-        int to = rng.range(0, m_spec.outlets - 2);
+        const int from = rng.range(0, m_sizes.outlets - 1);
+        int to = rng.range(0, m_sizes.outlets - 2);
         if (to >= from)
             ++to;
         std::vector<Line> lines;
@@ -796,19 +796,19 @@ private:
             return a.date != b.date ? a.date < b.date : a.seconds < b.seconds;
         });
         // Each outlet numbers from its own range of pre-printed forms.
-        std::vector<int> perOutlet(size_t(m_spec.outlets), 0);
+        std::vector<int> perOutlet(size_t(m_sizes.outlets), 0);
         for (const Tra &t : m_y.tras)
             ++perOutlet[size_t(t.outlet)];
         const int busiest =
             perOutlet.empty() ? 0 : *std::max_element(perOutlet.begin(), perOutlet.end());
         int size = std::max(1000, (busiest * 5 / 4 + 999) / 1000 * 1000);
-        size = std::min(size, 899999 / std::max(1, m_spec.outlets));
-        for (int o = 0; o < m_spec.outlets; ++o)
+        size = std::min(size, 899999 / std::max(1, m_sizes.outlets));
+        for (int o = 0; o < m_sizes.outlets; ++o)
             m_y.ranges.push_back(
                 {100000 + o * size + 1, 100000 + (o + 1) * size, kFirstOutlet + o});
 
-        std::vector<int> counter(size_t(m_spec.outlets), 0);
-        std::vector<QString> lastPlain(size_t(m_spec.outlets));
+        std::vector<int> counter(size_t(m_sizes.outlets), 0);
+        std::vector<QString> lastPlain(size_t(m_sizes.outlets));
         std::map<QString, QChar> letters;
         int cash = 0;
         const QDate previewCutoff = m_y.until.addDays(-3);
@@ -1149,7 +1149,7 @@ private:
             m_y.openingBalances.push_back({member, 100.0 * rng.range(10, 200)});
     }
 
-    ScaleSpec m_spec;
+    ScaleSizes m_sizes;
     SampleRng m_root;
     SampleYear m_y;
     QDate m_schedStart;
@@ -1178,7 +1178,7 @@ std::optional<Scale> parseScale(const QString &text) {
     return std::nullopt;
 }
 
-ScaleSpec scaleSpec(Scale scale) {
+ScaleSizes scaleSizes(Scale scale) {
     switch (scale) {
     case Scale::Small:
         return {200, 300, 4, 500, 150, 100};
@@ -1208,8 +1208,8 @@ int productGroup(const QString &typeCode) {
     return 0;
 }
 
-SampleYear buildYear(const ScaleSpec &spec, quint64 seed, int year, const QDate &until) {
-    return Builder(spec, seed, year, until).build();
+SampleYear buildYear(const ScaleSizes &sizes, quint64 seed, int year, const QDate &until) {
+    return Builder(sizes, seed, year, until).build();
 }
 
 } // namespace lumo::sample

@@ -14,7 +14,7 @@ enum class Scale { Small, Branch, Large };
 std::optional<Scale> parseScale(const QString &text);
 
 // Sizes of a full year; a year that ends early gets its share of the documents.
-struct ScaleSpec {
+struct ScaleSizes {
     int members = 0;
     int items = 0;
     int outlets = 0;
@@ -22,13 +22,13 @@ struct ScaleSpec {
     int strs = 0;
     int reps = 0;
 };
-ScaleSpec scaleSpec(Scale scale);
+ScaleSizes scaleSizes(Scale scale);
 
 // Product group (`orders` 1..5) of a type code; 0 for codes in no group (0, 80, 100 and up,
 // non-numeric).
 int productGroup(const QString &typeCode);
 
 // Builds the year in memory: the same arguments always give the same year.
-SampleYear buildYear(const ScaleSpec &spec, quint64 seed, int year, const QDate &until);
+SampleYear buildYear(const ScaleSizes &sizes, quint64 seed, int year, const QDate &until);
 
 } // namespace lumo::sample
