@@ -1,6 +1,37 @@
+#include "shell/session.h"
+#include "shell/single_instance.h"
+#include "shell/ui/log_form.h"
+#include "store/clock.h"
+#include "store/settings.h"
+#include "store/ui/dialogs.h"
+#include "store/ui/field_routines.h"
+
 #include <QApplication>
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("lumo"));
+    lumo::setStartedWithArguments(argc > 1);
+
+    lumo::WidgetDialogs widgetDialogs;
+    lumo::installDialogs(&widgetDialogs);
+
+    lumo::SingleInstance instance;
+    if (!instance.acquire()) {
+        lumo::dialogs().warning(QStringLiteral("System is already running in memory."));
+        return 1;
+    }
+
+    lumo::Settings settings;
+    lumo::Clock clock;
+    lumo::Session session(settings, clock, QApplication::applicationDirPath());
+
+    lumo::LogForm logForm(session);
+    if (!logForm.start())
+        return 1;
+    // exit(), not quit(): quitting would ask the main window's quit question once more.
+    QObject::connect(&logForm, &lumo::LogForm::programEnded, &app,
+                     [] { QCoreApplication::exit(0); });
+    logForm.show();
+    return app.exec();
 }

@@ -163,6 +163,7 @@ SignInOutcome signIn(UsersFile &users, const QString &userName, const QString &p
         out.message = found ? refusal
                             : QStringLiteral("The user list in %1 could not be read: %2")
                                   .arg(users.path(), found.error());
+        out.fileFailure = !found;
         out.focus = SignInOutcome::Field::UserName;
         return out;
     }

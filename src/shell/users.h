@@ -81,6 +81,8 @@ struct SignInOutcome {
     enum class Field { None, UserName, Password };
     bool ok = false;
     QString message;
+    // The users file could not be read: not a refusal of the user.
+    bool fileFailure = false;
     Field focus = Field::None;
     CurrentUser user;
 };

@@ -1,0 +1,31 @@
+#include "shell/session.h"
+
+namespace lumo {
+
+Session::Session(Settings &settings, Clock &clock, QString programDir)
+    : m_settings(settings)
+    , m_clock(clock)
+    , m_programDir(std::move(programDir)) {}
+
+void Session::setUserAdministration(std::function<void()> open) {
+    m_userAdministration = std::move(open);
+}
+
+void Session::openUserAdministration() const {
+    if (m_userAdministration)
+        m_userAdministration();
+}
+
+void Session::setMemberNameLookup(std::function<QString(const QString &)> lookup) {
+    m_memberNameLookup = std::move(lookup);
+}
+
+QString Session::memberName(const QString &nameCode) const {
+    const QString unknown = QStringLiteral("UNKNOWN");
+    if (!m_memberNameLookup)
+        return unknown;
+    const QString name = m_memberNameLookup(nameCode);
+    return name.isEmpty() ? unknown : name;
+}
+
+} // namespace lumo

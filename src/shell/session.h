@@ -1,0 +1,58 @@
+#pragma once
+
+#include "shell/users.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace lumo {
+
+class Clock;
+class Settings;
+
+// What the running program shares between its windows and routines. Windows receive it; nothing
+// reaches it as a global.
+class Session {
+public:
+    Session(Settings &settings, Clock &clock, QString programDir);
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+
+    Settings &settings() const { return m_settings; }
+    Clock &clock() const { return m_clock; }
+    // The folder of the executable: templates, scratch files, report templates.
+    const QString &programDir() const { return m_programDir; }
+
+    const QString &usersFilePath() const { return m_usersFilePath; }
+    void setUsersFilePath(const QString &path) { m_usersFilePath = path; }
+
+    // Changes only when a sign-in succeeds.
+    const CurrentUser &currentUser() const { return m_currentUser; }
+    void setCurrentUser(const CurrentUser &user) { m_currentUser = user; }
+
+    // The yearly database; empty until the working date is confirmed.
+    const QString &workingDatabase() const { return m_workingDatabase; }
+    void setWorkingDatabase(const QString &path) { m_workingDatabase = path; }
+
+    // The user administration window (Ctrl+F8). Nothing happens until a window is provided.
+    void setUserAdministration(std::function<void()> open);
+    void openUserAdministration() const;
+
+    // The member name of a name code in the working database; "UNKNOWN" until a look-up is
+    // provided or when the code is not found.
+    void setMemberNameLookup(std::function<QString(const QString &)> lookup);
+    QString memberName(const QString &nameCode) const;
+
+private:
+    Settings &m_settings;
+    Clock &m_clock;
+    QString m_programDir;
+    QString m_usersFilePath;
+    CurrentUser m_currentUser;
+    QString m_workingDatabase;
+    std::function<void()> m_userAdministration;
+    std::function<QString(const QString &)> m_memberNameLookup;
+};
+
+} // namespace lumo
