@@ -85,32 +85,39 @@ qint64 topOf(Kind kind) {
 }
 
 QStringList statements(Kind kind) {
-    const Source s = source(kind);
-    return {topQuery(s), takenQuery(s), gapQuery(s)};
+    // Built once: the next number is asked for often and reads only one index entry.
+    static const QStringList all[] = {
+        {topQuery(source(Kind::TRA)), takenQuery(source(Kind::TRA)), gapQuery(source(Kind::TRA))},
+        {topQuery(source(Kind::OR)), takenQuery(source(Kind::OR)), gapQuery(source(Kind::OR))},
+        {topQuery(source(Kind::Cash)), takenQuery(source(Kind::Cash)),
+         gapQuery(source(Kind::Cash))},
+    };
+    return all[int(kind)];
 }
 
 Result<QString> next(Database &db, Kind kind, qint64 top) {
-    const Source s = source(kind);
-    auto highest = db.scalar(topQuery(s));
+    const int width = source(kind).width;
+    const QStringList sql = statements(kind);
+    auto highest = db.scalar(sql[0]);
     if (!highest)
         return highest.status();
     if (highest->isNull())
-        return padNumber(1, s.width);
+        return padNumber(1, width);
     const qint64 nums = highest->toLongLong();
     if (nums < top)
-        return padNumber(nums + 1, s.width);
+        return padNumber(nums + 1, width);
 
-    auto first = db.scalar(takenQuery(s), {qint64(1)});
+    auto first = db.scalar(sql[1], {qint64(1)});
     if (!first)
         return first.status();
     if (!first->isValid())
-        return padNumber(1, s.width);
-    auto gap = db.scalar(gapQuery(s), {top - 1});
+        return padNumber(1, width);
+    auto gap = db.scalar(sql[2], {top - 1});
     if (!gap)
         return gap.status();
     if (!gap->isValid())
         return QString();
-    return padNumber(gap->toLongLong(), s.width);
+    return padNumber(gap->toLongLong(), width);
 }
 
 } // namespace numbering
