@@ -23,7 +23,7 @@ const QStringList kValueOptions = {
     QStringLiteral("--users"),    QStringLiteral("--dir"),    QStringLiteral("--scale"),
     QStringLiteral("--seed"),     QStringLiteral("--pdf"),    QStringLiteral("--formula0"),
     QStringLiteral("--formula1"), QStringLiteral("--text-a"), QStringLiteral("--text-b"),
-    QStringLiteral("--password"), QStringLiteral("--until"),
+    QStringLiteral("--password"), QStringLiteral("--date"),   QStringLiteral("--until"),
 };
 
 void printHelp(QTextStream &stream) {

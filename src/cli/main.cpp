@@ -3,10 +3,13 @@
 
 #include "cli/commands.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
+    // Reports are drawn with Qt Gui (fonts, PDF), which needs a platform but never a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("VIZARED"));
     return lumo::cli::run(QCoreApplication::arguments().mid(1));
 }

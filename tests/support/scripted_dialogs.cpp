@@ -71,4 +71,10 @@ QString ScriptedDialogs::chooseFolder(const QString &title, const QString &) {
     return v.typeId() == QMetaType::QString ? v.toString() : QString();
 }
 
+QString ScriptedDialogs::saveFile(const QString &title, const QString &, const QString &) {
+    m_shown.append({QStringLiteral("saveFile"), title, QString()});
+    const QVariant v = next();
+    return v.typeId() == QMetaType::QString ? v.toString() : QString();
+}
+
 } // namespace lumo::test

@@ -15,8 +15,8 @@ namespace lumo::test {
 class ScriptedDialogs : public Dialogs {
 public:
     struct Shown {
-        QString
-            kind; // "message", "question", "warning", "information", "input", "openFile", "folder"
+        QString kind; // "message", "question", "warning", "information", "input", "openFile",
+                      // "folder", "saveFile"
         QString title;
         QString text;
     };
@@ -44,6 +44,7 @@ public:
                                  const QString &proposal) override;
     QString openFile(const QString &title, const QString &filter, const QString &folder) override;
     QString chooseFolder(const QString &title, const QString &folder) override;
+    QString saveFile(const QString &title, const QString &filter, const QString &proposal) override;
 
 private:
     QVariant next();

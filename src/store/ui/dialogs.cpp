@@ -80,6 +80,11 @@ QString WidgetDialogs::chooseFolder(const QString &title, const QString &folder)
     return QFileDialog::getExistingDirectory(activeParent(), title, folder);
 }
 
+QString WidgetDialogs::saveFile(const QString &title, const QString &filter,
+                                const QString &proposal) {
+    return QFileDialog::getSaveFileName(activeParent(), title, proposal, qtFileFilter(filter));
+}
+
 QString qtFileFilter(const QString &filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList filters;

@@ -33,6 +33,12 @@ public:
     virtual QString openFile(const QString &title, const QString &filter,
                              const QString &folder = {}) = 0;
     virtual QString chooseFolder(const QString &title, const QString &folder = {}) = 0;
+    // A file name to write; "" when cancelled (and in seams that do not ask).
+    virtual QString saveFile(const QString &title, const QString &filter,
+                             const QString &proposal = {}) {
+        (void)title, (void)filter, (void)proposal;
+        return {};
+    }
 };
 
 // The installed seam. The program installs the real windows; tests install a script.
@@ -51,6 +57,7 @@ public:
                                  const QString &proposal) override;
     QString openFile(const QString &title, const QString &filter, const QString &folder) override;
     QString chooseFolder(const QString &title, const QString &folder) override;
+    QString saveFile(const QString &title, const QString &filter, const QString &proposal) override;
 };
 
 // "Caption (*.dll)|*.dll" to Qt's "Caption (*.dll)".

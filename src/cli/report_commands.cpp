@@ -1,0 +1,68 @@
+// Renders any report headless: to a PDF file, or as the plain-text dump of its pages.
+
+#include "cli/commands.h"
+
+#include "reports/engine/page_painter.h"
+#include "reports/engine/text_dump.h"
+#include "reports/report_engine.h"
+#include "store/clock.h"
+#include "store/formats.h"
+
+#include <QTextStream>
+
+namespace lumo::cli {
+
+namespace {
+
+int report(const Invocation &inv) {
+    const QString usage = QStringLiteral(
+        "Usage: lumo-cli --db FILE report NUMBER [--formula0 TEXT] [--formula1 TEXT] "
+        "[--text-a TEXT] [--text-b TEXT] [--date MM/DD/YYYY] [--dir PROGRAM-DIR] "
+        "(--pdf FILE | --text)");
+    bool numeric = false;
+    const int number = inv.args.value(0).toInt(&numeric);
+    const bool toPdf = inv.has(QStringLiteral("--pdf"));
+    const bool toText = inv.has(QStringLiteral("--text"));
+    if (inv.args.size() != 1 || !numeric || toPdf == toText)
+        return fail(usage);
+    QString error;
+    const QString year = inv.yearDatabase(&error);
+    if (year.isEmpty())
+        return fail(error);
+
+    Clock clock;
+    if (inv.has(QStringLiteral("--date"))) {
+        const QDate date = parseDate(inv.option(QStringLiteral("--date")));
+        if (!date.isValid())
+            return fail(QStringLiteral("The date %1 is not a date.")
+                            .arg(inv.option(QStringLiteral("--date"))));
+        clock.set(QDateTime(date, clock.time()));
+    }
+    ReportEngine engine(inv.has(QStringLiteral("--dir")) ? inv.option(QStringLiteral("--dir"))
+                                                         : programDir(),
+                        clock);
+    engine.setWorkingDatabase(year);
+    engine.setFormula(0, inv.option(QStringLiteral("--formula0")));
+    engine.setFormula(1, inv.option(QStringLiteral("--formula1")));
+    const ReportJob job = engine.prepare(number, inv.option(QStringLiteral("--text-a")),
+                                         inv.option(QStringLiteral("--text-b")));
+    auto doc = engine.render(job);
+    if (!doc)
+        return fail(ReportEngine::cannotRunMessage(job) + QLatin1Char('\n') + doc.error());
+    if (toPdf) {
+        if (Status s = writeReportPdf(*doc, inv.option(QStringLiteral("--pdf"))); !s)
+            return fail(s.error());
+        return 0;
+    }
+    QTextStream stream(stdout);
+    stream << textDump(*doc);
+    return 0;
+}
+
+const Registrar reportCommand{
+    {QStringLiteral("report"), QStringLiteral("report NUMBER [OPTIONS] (--pdf FILE | --text)"),
+     QStringLiteral("renders a report over the year's files to PDF or text"), report}};
+
+} // namespace
+
+} // namespace lumo::cli

@@ -1,0 +1,40 @@
+#include "reports/engine/barcode.h"
+
+#include <zint.h>
+
+#include <memory>
+
+namespace lumo {
+
+QString barcodeData(const QString &stored) {
+    QString data = stored.trimmed();
+    if (data.size() >= 2 && data.startsWith(QLatin1Char('*')) && data.endsWith(QLatin1Char('*')))
+        data = data.mid(1, data.size() - 2);
+    return data;
+}
+
+Result<QList<BarcodeBar>> code39Bars(const QString &stored) {
+    const QByteArray data = barcodeData(stored).toUpper().toLatin1();
+    if (data.isEmpty())
+        return Result<QList<BarcodeBar>>::failure(QStringLiteral("The barcode is empty."));
+    std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)> symbol(ZBarcode_Create(),
+                                                                    &ZBarcode_Delete);
+    if (!symbol)
+        return Result<QList<BarcodeBar>>::failure(QStringLiteral("No memory for a barcode."));
+    symbol->symbology = BARCODE_CODE39;
+    symbol->show_hrt = 0;
+    symbol->whitespace_width = 0;
+    const auto *bytes = reinterpret_cast<const unsigned char *>(data.constData());
+    if (ZBarcode_Encode(symbol.get(), bytes, int(data.size())) >= ZINT_ERROR ||
+        ZBarcode_Buffer_Vector(symbol.get(), 0) >= ZINT_ERROR)
+        return Result<QList<BarcodeBar>>::failure(
+            QStringLiteral("The text %1 cannot be printed as a barcode: %2")
+                .arg(QString::fromLatin1(data), QString::fromLatin1(symbol->errtxt)));
+    QList<BarcodeBar> bars;
+    const double width = symbol->vector->width;
+    for (const zint_vector_rect *r = symbol->vector->rectangles; r; r = r->next)
+        bars << BarcodeBar{r->x / width, r->width / width};
+    return bars;
+}
+
+} // namespace lumo

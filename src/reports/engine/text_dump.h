@@ -1,0 +1,13 @@
+#pragma once
+
+#include "reports/engine/report_document.h"
+
+#include <QString>
+
+namespace lumo {
+
+// The pages as plain text, for tests and the command line: one line per row of items,
+// 2 mm to a character, horizontal rules as dashes, a barcode as [barcode CODE].
+QString textDump(const ReportDocument &doc);
+
+} // namespace lumo

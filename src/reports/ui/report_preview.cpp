@@ -1,0 +1,182 @@
+#include "reports/ui/report_preview.h"
+
+#include "reports/engine/page_painter.h"
+#include "reports/ui/report_page_view.h"
+#include "store/ui/dialogs.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace lumo {
+
+namespace {
+constexpr double kFitWidth = -1;
+constexpr double kFitPage = -2;
+} // namespace
+
+const QString ReportPreview::kTitle =
+    QStringLiteral("Online LUMO Credit/Sales and Inventory System") + QStringLiteral(" vWin.8") +
+    QStringLiteral(" Previewer     Alt-F4 to exit window...");
+
+ReportPreview::ReportPreview(ReportDocument doc, bool printingAllowed, QWidget *parent)
+    : QDialog(parent)
+    , m_doc(std::move(doc)) {
+    setWindowTitle(kTitle);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    // The window's frame stands in the top-left corner of the screen.
+    move(0, 0);
+    resize(800, 600);
+
+    auto button = [this](const QString &text, const QString &name, const QString &tip) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(name);
+        b->setToolTip(tip);
+        b->setAutoDefault(false);
+        return b;
+    };
+    m_first = button(QStringLiteral("|<"), QStringLiteral("firstPage"),
+                     QStringLiteral("First page (Ctrl+Home)"));
+    m_previous = button(QStringLiteral("<"), QStringLiteral("previousPage"),
+                        QStringLiteral("Previous page (Page Up)"));
+    m_next = button(QStringLiteral(">"), QStringLiteral("nextPage"),
+                    QStringLiteral("Next page (Page Down)"));
+    m_last = button(QStringLiteral(">|"), QStringLiteral("lastPage"),
+                    QStringLiteral("Last page (Ctrl+End)"));
+    m_print = button(QStringLiteral("&Print..."), QStringLiteral("printButton"),
+                     QStringLiteral("Print the report"));
+    m_save = button(QStringLiteral("Save as PDF"), QStringLiteral("savePdfButton"),
+                    QStringLiteral("Write the report into a PDF file"));
+    auto *close = button(QStringLiteral("&Close"), QStringLiteral("closeButton"),
+                         QStringLiteral("Close the preview (Esc)"));
+    m_pageLabel = new QLabel(this);
+    m_pageLabel->setObjectName(QStringLiteral("pageLabel"));
+    m_zoomBox = new QComboBox(this);
+    m_zoomBox->setObjectName(QStringLiteral("zoomBox"));
+    m_zoomBox->addItem(QStringLiteral("Page Width"), kFitWidth);
+    m_zoomBox->addItem(QStringLiteral("Whole Page"), kFitPage);
+    for (int percent : {50, 75, 100, 125, 150, 200})
+        m_zoomBox->addItem(QStringLiteral("%1%").arg(percent), percent / 100.0);
+
+    m_print->setVisible(printingAllowed);
+
+    auto *bar = new QHBoxLayout;
+    for (QWidget *w : std::initializer_list<QWidget *>{m_first, m_previous, m_pageLabel, m_next,
+                                                       m_last, m_zoomBox, m_print, m_save})
+        bar->addWidget(w);
+    bar->addStretch();
+    bar->addWidget(close);
+
+    m_view = new ReportPageView(m_doc, this);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("pageScroll"));
+    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    m_scroll->setWidget(m_view);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(m_scroll, 1);
+
+    connect(m_first, &QPushButton::clicked, this, [this] { showPage(0); });
+    connect(m_previous, &QPushButton::clicked, this, [this] { showPage(m_page - 1); });
+    connect(m_next, &QPushButton::clicked, this, [this] { showPage(m_page + 1); });
+    connect(m_last, &QPushButton::clicked, this, [this] { showPage(int(m_doc.pages.size()) - 1); });
+    connect(m_print, &QPushButton::clicked, this, &ReportPreview::printRequested);
+    connect(m_save, &QPushButton::clicked, this, &ReportPreview::savePdf);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_zoomBox, &QComboBox::currentIndexChanged, this, &ReportPreview::zoomChosen);
+
+    zoomChosen(0);
+    showPage(0);
+}
+
+double ReportPreview::zoom() const {
+    return m_view->zoom();
+}
+
+void ReportPreview::setZoom(double factor) {
+    m_view->setZoom(factor);
+}
+
+void ReportPreview::zoomChosen(int index) {
+    const double choice = m_zoomBox->itemData(index).toDouble();
+    if (choice > 0) {
+        setZoom(choice);
+        return;
+    }
+    // Fit to the visible part of the scroll area at actual size's scale.
+    const double mmToPixels = m_view->logicalDpiX() / 25.4;
+    const QSize room = m_scroll->viewport()->size() - QSize(8, 8);
+    const double byWidth = room.width() / (m_doc.pageSize.width() * mmToPixels);
+    const double byHeight = room.height() / (m_doc.pageSize.height() * mmToPixels);
+    setZoom(choice == kFitWidth ? byWidth : std::min(byWidth, byHeight));
+}
+
+void ReportPreview::showPage(int page) {
+    const int count = int(m_doc.pages.size());
+    m_page = std::clamp(page, 0, std::max(count - 1, 0));
+    m_view->setPage(m_page);
+    m_scroll->verticalScrollBar()->setValue(0);
+    refresh();
+}
+
+void ReportPreview::refresh() {
+    const int count = int(m_doc.pages.size());
+    m_pageLabel->setText(QStringLiteral("Page %1 of %2").arg(m_page + 1).arg(count));
+    m_first->setEnabled(m_page > 0);
+    m_previous->setEnabled(m_page > 0);
+    m_next->setEnabled(m_page + 1 < count);
+    m_last->setEnabled(m_page + 1 < count);
+}
+
+void ReportPreview::savePdf() {
+    QString path = dialogs().saveFile(QStringLiteral("Save as PDF"),
+                                      QStringLiteral("PDF files (*.pdf)|*.pdf"));
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        path += QStringLiteral(".pdf");
+    if (Status s = writeReportPdf(m_doc, path); !s)
+        dialogs().warning(s.error());
+}
+
+void ReportPreview::keyPressEvent(QKeyEvent *event) {
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    switch (event->key()) {
+    case Qt::Key_PageDown:
+        showPage(m_page + 1);
+        return;
+    case Qt::Key_PageUp:
+        showPage(m_page - 1);
+        return;
+    case Qt::Key_Home:
+        if (ctrl) {
+            showPage(0);
+            return;
+        }
+        break;
+    case Qt::Key_End:
+        if (ctrl) {
+            showPage(int(m_doc.pages.size()) - 1);
+            return;
+        }
+        break;
+    case Qt::Key_Plus:
+        setZoom(zoom() * 1.25);
+        return;
+    case Qt::Key_Minus:
+        setZoom(zoom() / 1.25);
+        return;
+    default:
+        break;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace lumo

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "reports/engine/report_document.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+
+namespace lumo {
+
+class ReportPageView;
+
+// The preview window: one page at a time, zoom, page navigation, print and "Save as PDF".
+class ReportPreview : public QDialog {
+    Q_OBJECT
+public:
+    static const QString kTitle;
+
+    ReportPreview(ReportDocument doc, bool printingAllowed, QWidget *parent = nullptr);
+
+    int currentPage() const { return m_page; }
+    double zoom() const;
+    const ReportDocument &document() const { return m_doc; }
+
+    void showPage(int page);
+    void setZoom(double factor);
+
+signals:
+    void printRequested();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void savePdf();
+    void zoomChosen(int index);
+    void refresh();
+
+    ReportDocument m_doc;
+    int m_page = 0;
+    ReportPageView *m_view = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QLabel *m_pageLabel = nullptr;
+    QComboBox *m_zoomBox = nullptr;
+    QPushButton *m_first = nullptr;
+    QPushButton *m_previous = nullptr;
+    QPushButton *m_next = nullptr;
+    QPushButton *m_last = nullptr;
+    QPushButton *m_print = nullptr;
+    QPushButton *m_save = nullptr;
+};
+
+} // namespace lumo
