@@ -5,6 +5,7 @@
 #include "temp_files.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
@@ -19,9 +20,19 @@ using lumo::test::TempFiles;
 
 namespace {
 
+// The schema is built once and copied for each case.
+QString freshYear(const TempFiles &files) {
+    static TempFiles templateFiles;
+    static const QString made = templateFiles.make(FileKind::Year);
+    const QString path = files.path(QStringLiteral("KESO.mdb"));
+    QFile::copy(made, path);
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+    return path;
+}
+
 struct YearFile {
     TempFiles files;
-    QString path = files.make(FileKind::Year);
+    QString path = freshYear(files);
     Database db = *Database::open(path);
 
     void addTra(const QString &trano, const QString &tratype = QStringLiteral("OTC"),
@@ -153,6 +164,10 @@ TEST(NextNumber, IsEmptyWhenEveryNumberUpToTheTopIsTaken) {
 // The whole real range, made in SQL so that it stays fast.
 TEST(NextTRANo, FullSixDigitRangeGivesEmptyAndOneHoleIsFound) {
     YearFile year;
+    // Only the number index matters here; the others would just slow the million inserts.
+    for (const char *index : {"ix_tra_TRANo", "ix_tra_Dates", "ix_tra_outcode",
+                              "ix_tra_NameCode_tratype", "ix_tra_duedate", "ix_tra_cashno_num"})
+        ASSERT_TRUE(year.db.exec(QStringLiteral("DROP INDEX %1").arg(QLatin1String(index))));
     ASSERT_TRUE(year.db.exec(QStringLiteral(
         "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 999999) "
         "INSERT INTO tra (TRANo) SELECT printf('%06d', i) FROM c")));
