@@ -69,8 +69,6 @@ public:
         m_y.until = until;
         // Posting runs a couple of months behind; the first quarter at most.
         m_y.lastPostedMonth = std::clamp(until.month() - 2, 0, 3);
-        if (until.month() == 12 && until.day() == 31)
-            m_y.lastPostedMonth = 3;
     }
 
     SampleYear build() {
@@ -803,6 +801,7 @@ private:
             perOutlet.empty() ? 0 : *std::max_element(perOutlet.begin(), perOutlet.end());
         int size = std::max(1000, (busiest * 5 / 4 + 999) / 1000 * 1000);
         size = std::min(size, 899999 / std::max(1, m_sizes.outlets));
+        size = std::max(size, busiest); // ranges never overlap, even if they must run past 999999
         for (int o = 0; o < m_sizes.outlets; ++o)
             m_y.ranges.push_back(
                 {100000 + o * size + 1, 100000 + (o + 1) * size, kFirstOutlet + o});
