@@ -1,6 +1,7 @@
 #include "shell/session.h"
 #include "shell/single_instance.h"
 #include "shell/ui/log_form.h"
+#include "shell/ui/supervisor_form.h"
 #include "store/clock.h"
 #include "store/settings.h"
 #include "store/ui/dialogs.h"
@@ -25,6 +26,13 @@ int main(int argc, char **argv) {
     lumo::Settings settings;
     lumo::Clock clock;
     lumo::Session session(settings, clock, QApplication::applicationDirPath());
+
+    // Ctrl+F8 in the sign-in window and the main window.
+    session.setUserAdministration([&session] {
+        lumo::SupervisorForm form(session.currentUser().level, session.usersFilePath(),
+                                  session.settings(), QApplication::activeWindow());
+        form.exec();
+    });
 
     lumo::LogForm logForm(session);
     if (!logForm.start())
