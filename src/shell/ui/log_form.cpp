@@ -49,13 +49,14 @@ LogForm::LogForm(Session &session, QWidget *parent)
     , m_session(session) {
     setObjectName(QStringLiteral("LogForm"));
     setWindowTitle(QStringLiteral("Credit/Sales and Inventory System") + kVersion);
-    setFixedSize(460, 280);
+    setFixedSize(480, 280);
 
     const QString yellow = QStringLiteral("color: rgb(255,255,128);");
     m_title =
         makeLabel(QStringLiteral("Credit/Sales and Inventory System"), this,
-                  QStringLiteral("color: rgb(255,255,0); font-weight: bold; font-size: 16pt;"));
+                  QStringLiteral("color: rgb(255,255,0); font-weight: bold; font-size: 14pt;"));
     m_title->setAlignment(Qt::AlignCenter);
+    m_title->setWordWrap(true);
     m_version = makeLabel(kVersion, this, yellow);
     m_version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
@@ -294,6 +295,10 @@ bool LogForm::eventFilter(QObject *watched, QEvent *event) {
 void LogForm::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
     CenterForm(this);
+    // Frameless windows are not always activated by the window manager; without activation
+    // focus changes send no focus events and fields would not be cleaned when left.
+    raise();
+    activateWindow();
     if (mainWindowOpen() || m_logText[kUserName]->text().isEmpty())
         focusField(kUserName);
     else
