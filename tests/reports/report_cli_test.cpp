@@ -1,3 +1,4 @@
+#include "cli_run.h"
 #include "list_fixture.h"
 #include "temp_files.h"
 
@@ -12,22 +13,10 @@ using namespace lumo;
 
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using test::CliRun;
 
 CliRun lumoCli(const QStringList &arguments) {
-    QProcess process;
-    process.start(QDir(QCoreApplication::applicationDirPath()).filePath("lumo-cli"), arguments);
-    CliRun run;
-    if (!process.waitForFinished(60000))
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return test::runCli(arguments);
 }
 
 class ReportCommand : public testing::Test {

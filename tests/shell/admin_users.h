@@ -2,11 +2,7 @@
 
 #include "shell/users.h"
 #include "temp_files.h"
-
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <stdexcept>
+#include "users_fixture.h"
 
 namespace lumo::test {
 
@@ -20,38 +16,13 @@ inline const QString kSecondOverseerPassword = QStringLiteral("CHIEF");
 // and copied for each test.
 inline QString copyAdminUsers(const TempFiles &files,
                               const QString &name = QStringLiteral("WIN98NEW.DLL")) {
-    static QTemporaryDir dir;
-    static const QString master = [] {
-        const QString made = dir.filePath(QStringLiteral("admin.dll"));
-        if (Status s = UsersFile::create(made, kCustodiansPassword); !s)
-            throw std::runtime_error(s.error().toStdString());
-        auto users = UsersFile::open(made);
-        if (!users)
-            throw std::runtime_error(users.error().toStdString());
-        const struct {
-            const char *name, *realName, *password, *nameCode;
-            int level;
-        } staff[] = {
-            {"BOSS", "overseer", "CHIEF", "", 4},
-            {"MARIA", "MARIA CRUZ", "ROSE", "000123", 3},
-            {"JUAN", "JUAN SANTOS", "SUN", "000456", 1},
-        };
-        for (const auto &s : staff) {
-            UserRow row;
-            row.userName = s.name;
-            row.realName = s.realName;
-            row.level = s.level;
-            row.nameCode = s.nameCode;
-            if (auto id = users->add(row, s.password); !id)
-                throw std::runtime_error(id.error().toStdString());
-        }
-        return made;
-    }();
-    const QString copy = files.path(name);
-    if (!QFile::copy(master, copy))
-        throw std::runtime_error("could not copy the users file");
-    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-    return copy;
+    return copyUsersFile(files, QStringLiteral("admin"), kCustodiansPassword,
+                         {
+                             {"BOSS", "overseer", "CHIEF", "", 4},
+                             {"MARIA", "MARIA CRUZ", "ROSE", "000123", 3},
+                             {"JUAN", "JUAN SANTOS", "SUN", "000456", 1},
+                         },
+                         name);
 }
 
 // Whether the user signs in with the password, as the sign-in matches it.

@@ -4,6 +4,7 @@
 #include "store/passwords.h"
 #include "store/schema.h"
 
+#include "cli_run.h"
 #include "temp_files.h"
 
 #include <QCoreApplication>
@@ -17,30 +18,17 @@ using namespace lumo;
 
 namespace {
 
-QString programDir()
-{
+QString programDir() {
     return QCoreApplication::applicationDirPath();
 }
 
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-CliRun cli(const QStringList &args)
-{
-    QProcess p;
-    p.start(QDir(programDir()).filePath("lumo-cli"), args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+test::CliRun cli(const QStringList &args) {
+    return test::runCli(args, 60000);
 }
 
 } // namespace
 
-TEST(DatabaseFiles, EveryKindIsCreatedWithItsTables)
-{
+TEST(DatabaseFiles, EveryKindIsCreatedWithItsTables) {
     test::TempFiles files;
     const struct {
         FileKind kind;
@@ -60,8 +48,7 @@ TEST(DatabaseFiles, EveryKindIsCreatedWithItsTables)
     }
 }
 
-TEST(DatabaseFiles, CreationNeverOverwritesAndOpenNeverCreates)
-{
+TEST(DatabaseFiles, CreationNeverOverwritesAndOpenNeverCreates) {
     test::TempFiles files;
     const QString path = files.make(FileKind::Year);
     EXPECT_FALSE(createDatabaseFile(FileKind::Year, path));
@@ -74,8 +61,7 @@ TEST(DatabaseFiles, CreationNeverOverwritesAndOpenNeverCreates)
     EXPECT_FALSE(QFile::exists(missing));
 }
 
-TEST(DatabaseFiles, ForeignFileIsRefusedWithItsName)
-{
+TEST(DatabaseFiles, ForeignFileIsRefusedWithItsName) {
     test::TempFiles files;
     const QString path = files.path("notes.mdb");
     QFile f(path);
@@ -87,16 +73,15 @@ TEST(DatabaseFiles, ForeignFileIsRefusedWithItsName)
     EXPECT_TRUE(db.error().contains(path)) << db.error().toStdString();
 }
 
-TEST(DatabaseFiles, FailedStatementChangesNothingAndSaysWhy)
-{
+TEST(DatabaseFiles, FailedStatementChangesNothingAndSaysWhy) {
     test::TempFiles files;
     auto db = Database::open(files.make(FileKind::Year));
     ASSERT_TRUE(db);
     {
         UnitOfWork work(*db);
         ASSERT_TRUE(work.started());
-        ASSERT_TRUE(db->exec("INSERT INTO area (codes, Description) VALUES (?, ?)",
-                             {"000001", "TOWN"}));
+        ASSERT_TRUE(
+            db->exec("INSERT INTO area (codes, Description) VALUES (?, ?)", {"000001", "TOWN"}));
         const Status bad = db->exec("INSERT INTO area (nosuchcolumn) VALUES (?)", {1});
         EXPECT_FALSE(bad);
         EXPECT_FALSE(bad.error().isEmpty());
@@ -105,21 +90,20 @@ TEST(DatabaseFiles, FailedStatementChangesNothingAndSaysWhy)
     EXPECT_EQ(db->scalar("SELECT count(*) FROM area")->toInt(), 0);
 }
 
-TEST(DatabaseFiles, CrossFileWriteThroughAttach)
-{
+TEST(DatabaseFiles, CrossFileWriteThroughAttach) {
     test::TempFiles files;
     auto year = Database::open(files.make(FileKind::Year));
     const QString scratch = files.make(FileKind::Scratch);
     ASSERT_TRUE(year);
     ASSERT_TRUE(year->attach(scratch, "scratch"));
-    ASSERT_TRUE(year->exec("INSERT INTO scratch.PROMPT (months, prompts) VALUES (?, ?)", {3, 12.5}));
+    ASSERT_TRUE(
+        year->exec("INSERT INTO scratch.PROMPT (months, prompts) VALUES (?, ?)", {3, 12.5}));
     ASSERT_TRUE(year->detach("scratch"));
     auto s = Database::open(scratch);
     EXPECT_DOUBLE_EQ(s->scalar("SELECT prompts FROM PROMPT WHERE months = 3")->toDouble(), 12.5);
 }
 
-TEST(UsersFile, StarterFileHoldsNoPasswordInClear)
-{
+TEST(UsersFile, StarterFileHoldsNoPasswordInClear) {
     test::TempFiles files;
     const QString path = files.makeUsers("KVX");
     auto db = Database::open(path);
@@ -132,7 +116,8 @@ TEST(UsersFile, StarterFileHoldsNoPasswordInClear)
         const QString stored = q->value(2).toString();
         EXPECT_TRUE(stored.startsWith("$argon2id$")) << stored.toStdString();
         EXPECT_FALSE(stored.contains("KVX", Qt::CaseInsensitive));
-        EXPECT_TRUE(verifyPassword(stored, "kvx")) << "matching ignores case, as typed text is cleaned";
+        EXPECT_TRUE(verifyPassword(stored, "kvx"))
+            << "matching ignores case, as typed text is cleaned";
     }
     EXPECT_EQ(names, QStringList({"CUSTODIANS", "SUPERVISOR"}));
 
@@ -144,11 +129,11 @@ TEST(UsersFile, StarterFileHoldsNoPasswordInClear)
     EXPECT_EQ((*super)->level, 5);
 }
 
-TEST(Years, CreateYearCopiesBothTemplatesAndRefusesToOverwrite)
-{
+TEST(Years, CreateYearCopiesBothTemplatesAndRefusesToOverwrite) {
     test::TempFiles files;
     const QString data = files.path("data");
-    ASSERT_TRUE(createYear(programDir(), data, 2026)) << "templates in " << programDir().toStdString();
+    ASSERT_TRUE(createYear(programDir(), data, 2026))
+        << "templates in " << programDir().toStdString();
     const QString keso = yearDatabasePath(data, 2026);
     EXPECT_TRUE(keso.endsWith("2026/KESO.mdb"));
     EXPECT_TRUE(QFile::exists(companionPath(keso)));
@@ -161,8 +146,7 @@ TEST(Years, CreateYearCopiesBothTemplatesAndRefusesToOverwrite)
     EXPECT_TRUE(again.error().contains(keso));
 }
 
-TEST(Years, MissingTemplateLeavesNothingBehind)
-{
+TEST(Years, MissingTemplateLeavesNothingBehind) {
     test::TempFiles files;
     const QString emptyProgram = files.path("program");
     QDir().mkpath(emptyProgram);
@@ -173,8 +157,7 @@ TEST(Years, MissingTemplateLeavesNothingBehind)
     EXPECT_FALSE(QDir(data + "/2027").exists());
 }
 
-TEST(Cli, CreatesUsersAndYearsAndExplainsFailures)
-{
+TEST(Cli, CreatesUsersAndYearsAndExplainsFailures) {
     test::TempFiles files;
     const QString users = files.path("WIN98NEW.DLL");
     auto r = cli({"create-users", users});

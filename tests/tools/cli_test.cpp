@@ -1,3 +1,4 @@
+#include "cli_run.h"
 #include "store/database.h"
 
 #include <QCoreApplication>
@@ -11,19 +12,10 @@ using namespace lumo;
 
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    QStringList out;
-    QString err;
-};
+using test::CliRun;
 
 CliRun cli(const QStringList &args) {
-    QProcess p;
-    p.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("lumo-cli")),
-            args);
-    p.waitForFinished(120000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')),
-            QString::fromUtf8(p.readAllStandardError())};
+    return test::runCli(args);
 }
 
 TEST(Cli, GeneratesAYearAndAnswersItsLookUps) {
@@ -32,7 +24,7 @@ TEST(Cli, GeneratesAYearAndAnswersItsLookUps) {
                                   data.path(), "--year",  "2010",  "--until", "06/30/2010"};
     const CliRun made = cli(generate);
     ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
-    const QString db = made.out.value(0);
+    const QString db = made.lines().value(0);
     ASSERT_TRUE(db.endsWith(QLatin1String("2010/KESO.mdb"))) << db.toStdString();
 
     const CliRun again = cli(generate);
@@ -63,7 +55,7 @@ TEST(Cli, GeneratesAYearAndAnswersItsLookUps) {
     for (const auto &c : cases) {
         const CliRun run = cli(QStringList{"--db", db} + c.args);
         EXPECT_EQ(run.exitCode, 0) << c.args.join(' ').toStdString() << run.err.toStdString();
-        EXPECT_EQ(run.out.value(0), c.expected) << c.args.join(' ').toStdString();
+        EXPECT_EQ(run.lines().value(0), c.expected) << c.args.join(' ').toStdString();
     }
 }
 

@@ -1,0 +1,26 @@
+#include "cli_run.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+
+namespace lumo::test {
+
+CliRun runCli(const QStringList &arguments, int timeoutMs) {
+    QProcess process;
+    process.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("lumo-cli")),
+                  arguments);
+    CliRun run;
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        run.err = QStringLiteral("lumo-cli did not finish in time");
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+} // namespace lumo::test
