@@ -1,11 +1,19 @@
 #include "shell/session.h"
 
+#include "store/numbering.h"
+
 namespace lumo {
 
 Session::Session(Settings &settings, Clock &clock, QString programDir)
     : m_settings(settings)
     , m_clock(clock)
-    , m_programDir(std::move(programDir)) {}
+    , m_programDir(std::move(programDir))
+    , m_memberNameLookup([this](const QString &nameCode) {
+        if (m_workingDatabase.isEmpty())
+            return QString();
+        const auto name = GetMemberName(m_workingDatabase, nameCode);
+        return name ? *name : QString();
+    }) {}
 
 void Session::setUserAdministration(std::function<void()> open) {
     m_userAdministration = std::move(open);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/session_options.h"
 #include "shell/users.h"
 
 #include <QString>
@@ -39,8 +40,12 @@ public:
     void setUserAdministration(std::function<void()> open);
     void openUserAdministration() const;
 
-    // The member name of a name code in the working database; "UNKNOWN" until a look-up is
-    // provided or when the code is not found.
+    // The supervisor switches as the main window last read them.
+    const SessionOptions &options() const { return m_options; }
+    void setOptions(const SessionOptions &options) { m_options = options; }
+
+    // The member name of a name code in the working database; "UNKNOWN" before a working
+    // database is fixed or when the code is not found. Tests may put their own look-up in.
     void setMemberNameLookup(std::function<QString(const QString &)> lookup);
     QString memberName(const QString &nameCode) const;
 
@@ -51,6 +56,7 @@ private:
     QString m_usersFilePath;
     CurrentUser m_currentUser;
     QString m_workingDatabase;
+    SessionOptions m_options;
     std::function<void()> m_userAdministration;
     std::function<QString(const QString &)> m_memberNameLookup;
 };
