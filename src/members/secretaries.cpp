@@ -1,0 +1,74 @@
+#include "members/secretaries.h"
+
+#include <QSqlRecord>
+
+namespace lumo {
+
+QString secretaryName(const QString &lastname, const QString &firstname,
+                      const QString &middlename) {
+    QString name = lastname + QStringLiteral(", ") + firstname;
+    if (!middlename.isEmpty())
+        name += QLatin1Char(' ') + middlename.left(1) + QLatin1Char('.');
+    return name;
+}
+
+QString secretaryLabel(const QString &fdcode, const QString &fdname) {
+    return fdcode + QStringLiteral(": ") + fdname;
+}
+
+Secretary secretaryFromLabel(const QString &label) {
+    return {label.left(6), label.mid(8)};
+}
+
+Result<std::optional<Secretary>> findSecretary(Database &db, const QString &areacode) {
+    auto row = db.firstRow(QStringLiteral("SELECT fdcode, fdname FROM dummy WHERE areacode = ? "
+                                          "ORDER BY rowid LIMIT 1"),
+                           {areacode});
+    if (!row)
+        return row.status();
+    if (row->isEmpty())
+        return std::optional<Secretary>();
+    return std::optional<Secretary>(Secretary{row->value(0).toString(), row->value(1).toString()});
+}
+
+Status saveSecretary(Database &db, const QString &areacode, const QString &areadesc,
+                     const Secretary &secretary) {
+    UnitOfWork work(db);
+    if (!work.started())
+        return work.started();
+    // One row per area, whether another workstation gave the area a secretary meanwhile or not.
+    if (Status s = db.exec(QStringLiteral("DELETE FROM dummy WHERE areacode = ?"), {areacode}); !s)
+        return s;
+    if (Status s = db.exec(QStringLiteral("INSERT INTO dummy (areacode, areadesc, fdcode, fdname) "
+                                          "VALUES (?,?,?,?)"),
+                           {areacode, areadesc, secretary.fdcode, secretary.fdname});
+        !s)
+        return s;
+    return work.commit();
+}
+
+Status deleteSecretary(Database &db, const QString &areacode) {
+    return db.exec(QStringLiteral("DELETE FROM dummy WHERE areacode = ?"), {areacode});
+}
+
+QString secretarySelectWarning() {
+    return QStringLiteral("You must select a name from the List of Members") + QLatin1Char('\n') +
+           QStringLiteral("before you can assign a Secretary/Dummy F.D.");
+}
+
+QString secretarySavedMessage(const QString &fdname, const QString &areaName) {
+    return fdname + QStringLiteral(" is now the Secretary/Dummy F.D.") + QLatin1Char('\n') +
+           QStringLiteral("of ") + areaName + QStringLiteral(". Thank you.");
+}
+
+QString secretaryDeleteQuestion(const QString &areaName) {
+    return QStringLiteral("Do you really want to remove the Secretary/Dummy F.D. of") +
+           QLatin1Char('\n') + areaName + QLatin1Char('?');
+}
+
+QString secretaryDeletedMessage(const QString &areaName) {
+    return QStringLiteral("Secretary/Dummy F.D. of") + QLatin1Char('\n') + areaName +
+           QLatin1Char('\n') + QStringLiteral("successfully deleted.");
+}
+
+} // namespace lumo

@@ -1,0 +1,156 @@
+#include "setup/item_library.h"
+
+#include "fresh_year.h"
+#include "setup/grid_rules.h"
+#include "temp_files.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+// Readable failures for texts.
+static void PrintTo(const QString &text, std::ostream *os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+using namespace lumo;
+using lumo::test::freshYear;
+using lumo::test::TempFiles;
+
+namespace {
+
+class ItemLibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path = freshYear(files);
+        db = *Database::open(path);
+    }
+    int count(const QString &sql) { return db.scalar(sql)->toInt(); }
+    TempFiles files;
+    QString path;
+    Database db;
+};
+
+TEST_F(ItemLibraryTest, AddChecksTheFieldsInOrder) {
+    ASSERT_TRUE(db.exec("INSERT INTO items (itemcode, itemname) VALUES ('00000123','OLD')"));
+    const ItemRow good{"00000124", "ROSE LIPSTICK", "01", "LIPSTICKS", "02", "COSMETICS"};
+    struct Case {
+        const char *name;
+        ItemRow row;
+        std::optional<QString> refusal;
+        int field;
+    };
+    auto with = [&](auto change) {
+        ItemRow r = good;
+        change(r);
+        return r;
+    };
+    const Case cases[] = {
+        {"EmptyCode", with([](ItemRow &r) { r.itemcode.clear(); }),
+         "Item Code should not be empty or 000000. Re-check entries.", 0},
+        {"ZeroCode", with([](ItemRow &r) { r.itemcode = "00000000"; }),
+         "Item Code should not be empty or 000000. Re-check entries.", 0},
+        // name and type both wrong: the name is named first
+        {"NoName", with([](ItemRow &r) {
+             r.itemname.clear();
+             r.itemtype = "UNKNOWN";
+         }),
+         "Item Name field should not be empty. Re-check entries.", 1},
+        {"UnknownDescription", with([](ItemRow &r) { r.itemdesc = "UNKNOWN"; }),
+         "Desc. Code not found in Library Database. Re-check entries.", 2},
+        {"EmptyDescription", with([](ItemRow &r) { r.itemdesc.clear(); }),
+         "Desc. Code not found in Library Database. Re-check entries.", 2},
+        {"UnknownType", with([](ItemRow &r) { r.itemtype = "UNKNOWN"; }),
+         "Type Code not found in Library Database. Re-check entries.", 4},
+        {"CodeTaken", with([](ItemRow &r) { r.itemcode = "00000123"; }),
+         "Item Code 00000123 already exists. Re-check entries.", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto result = addItem(db, c.row);
+        ASSERT_TRUE(result.ok());
+        ASSERT_TRUE(result->has_value());
+        EXPECT_EQ((*result)->message, *c.refusal);
+        EXPECT_EQ((*result)->field, c.field);
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM items"), 1);
+
+    auto added = addItem(db, good);
+    ASSERT_TRUE(added.ok() && !added->has_value());
+    auto stored = findItem(db, "00000124");
+    ASSERT_TRUE(stored.ok() && stored->has_value());
+    const ItemRow &r = **stored;
+    EXPECT_EQ(QStringList({r.itemcode, r.itemname, r.desccode, r.itemdesc, r.typecode, r.itemtype}),
+              QStringList({"00000124", "ROSE LIPSTICK", "01", "LIPSTICKS", "02", "COSMETICS"}));
+}
+
+TEST_F(ItemLibraryTest, RemovingAnItemTakesItsPricesAlong) {
+    ASSERT_TRUE(db.exec("INSERT INTO items (itemcode) VALUES ('00000001'), ('00000002')"));
+    ASSERT_TRUE(db.exec("INSERT INTO itemprices (itemcode, pricecode) VALUES ('00000001','001'), "
+                        "('00000001','002'), ('00000002','001')"));
+    ASSERT_TRUE(removeItem(db, "00000001"));
+    EXPECT_EQ(count("SELECT count(*) FROM items WHERE itemcode = '00000001'"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM itemprices WHERE itemcode = '00000001'"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM itemprices WHERE itemcode = '00000002'"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM items"), 1);
+}
+
+TEST_F(ItemLibraryTest, ALockedFileKeepsItemAndPrices) {
+    ASSERT_TRUE(db.exec("INSERT INTO items (itemcode) VALUES ('00000001')"));
+    ASSERT_TRUE(db.exec("INSERT INTO itemprices (itemcode, pricecode) VALUES ('00000001','001')"));
+    auto other = Database::open(path);
+    ASSERT_TRUE(other->exec("BEGIN IMMEDIATE"));
+    ASSERT_TRUE(db.exec("PRAGMA busy_timeout = 50"));
+    EXPECT_FALSE(removeItem(db, "00000001").ok());
+    ASSERT_TRUE(other->exec("ROLLBACK"));
+    EXPECT_EQ(count("SELECT count(*) FROM items"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM itemprices"), 1);
+}
+
+// -- cells of the price grid -----------------------------------------------------------------
+
+struct CellCase {
+    const char *name;
+    const char *column;
+    QString typed;
+    QVariant stored; // invalid when refused
+    QString refusal;
+};
+
+class PriceCellTest : public ::testing::TestWithParam<CellCase> {};
+
+TEST_P(PriceCellTest, StoresTheCleanedValueOrRefusesIt) {
+    const CellCase &c = GetParam();
+    auto result = priceCell(c.column, c.typed);
+    if (!c.stored.isValid()) {
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.error(), c.refusal);
+        return;
+    }
+    ASSERT_TRUE(result.ok()) << result.error().toStdString();
+    EXPECT_EQ(*result, c.stored);
+}
+
+const QString kLong = QString("x").repeated(10) + QString("y").repeated(50);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PriceCellTest,
+    ::testing::Values(CellCase{"CodePadded", "pricecode", "7", "007", {}},
+                      CellCase{"CodeLastThree", "PriceCode", "12345", "345", {}},
+                      CellCase{"CodeTrimmed", "pricecode", "  12 ", "012", {}},
+                      CellCase{
+                          "DescUpperCased", "pricedesc", "  regular price ", "REGULAR PRICE", {}},
+                      CellCase{"DescLastFifty", "pricedesc", kLong, QString("Y").repeated(50), {}},
+                      CellCase{"DateSlashes", "date1", "03/05/2010", "2010-03-05", {}},
+                      CellCase{"DateDashes", "Date2", "12-31-2010", "2010-12-31", {}},
+                      CellCase{"DateImpossible", "date1", "13/40/2010", {}, kPriceDateMessage},
+                      CellCase{"DateFebruary30", "date2", "02/30/2010", {}, kPriceDateMessage},
+                      CellCase{"DateEmpty", "date1", "", {}, kPriceDateMessage},
+                      CellCase{"PriceGrouped", "price", "1,234.50", 1234.5, {}},
+                      CellCase{"PriceWord", "price", "ten", {}, kPriceNumberMessage},
+                      CellCase{"PriceEmpty", "price", "", {}, kPriceNumberMessage}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

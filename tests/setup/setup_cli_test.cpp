@@ -1,0 +1,73 @@
+#include "cli_run.h"
+#include "fresh_year.h"
+#include "store/database.h"
+#include "temp_files.h"
+
+#include <gtest/gtest.h>
+
+using namespace lumo;
+using lumo::test::CliRun;
+using lumo::test::freshYear;
+using lumo::test::TempFiles;
+
+namespace {
+
+// A script as a supervisor would run it: each step's exit code and first line of output or
+// error, against an empty year.
+TEST(SetupCli, BuildsTheCodeTablesWithTheEditorsRules) {
+    TempFiles files;
+    const QString db = freshYear(files);
+    struct Step {
+        QStringList args;
+        int exitCode;
+        QString line; // first line of standard output, or a line of standard error on failure
+    };
+    const Step steps[] = {
+        {{"add-area", "12", "tanauan", "batangas"}, 0, ""},
+        {{"add-area", "12", "LIPA"}, 1, "Area Code 000012 already exists. Re-check entries."},
+        {{"add-area", "0", "LIPA"},
+         1,
+         "Area Code should not be empty or 000000. Re-check entries."},
+        {{"add-range", "100", "199", "12"}, 0, ""},
+        {{"add-range", "150", "300", "12"},
+         1,
+         "From value already being used by the system. Re-check entries."},
+        {{"add-range", "200", "300", "13"},
+         1,
+         "Area Code 000013 not found in database. Re-check entries."},
+        {{"area-for-tra", "150"}, 0, "000012"},
+        {{"area-for-tra", "200"}, 0, ""},
+        {{"next-code", "type"}, 0, "01"},
+        {{"add-code", "type", "1", "skin care"}, 0, ""},
+        {{"add-code", "desc", "1", "creams"}, 0, ""},
+        {{"next-code", "type"}, 0, "02"},
+        {{"add-item", "123", "rose cream", "1", "2"},
+         1,
+         "Type Code not found in Library Database. Re-check entries."},
+        {{"add-item", "123", "rose cream", "1", "1"}, 0, ""},
+        {{"delete-code", "type", "01"},
+         1,
+         "You can not delete Type Code 01. It is being used by the system already."},
+        {{"delete-area", "12"}, 0, ""},
+        {{"next-code", "colour"}, 1, "Usage: lumo-cli --db FILE next-code desc|type"},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.args.join(' ').toStdString());
+        const CliRun run = test::runCli(QStringList{"--db", db} + s.args);
+        EXPECT_EQ(run.exitCode, s.exitCode) << run.err.toStdString();
+        if (s.exitCode == 0)
+            EXPECT_EQ(run.lines().value(0).toStdString(), s.line.toStdString());
+        else // the platform may add notices of its own
+            EXPECT_TRUE(run.err.split('\n').contains(s.line)) << run.err.toStdString();
+    }
+
+    auto year = *Database::open(db);
+    EXPECT_EQ(year.scalar("SELECT areadesc FROM setuptra")->toString(), "TANAUAN, BATANGAS");
+    EXPECT_EQ(year.scalar("SELECT itemname || '|' || itemdesc || '|' || itemtype FROM items "
+                          "WHERE itemcode = '00000123'")
+                  ->toString(),
+              "ROSE CREAM|CREAMS|SKIN CARE");
+    EXPECT_EQ(year.scalar("SELECT count(*) FROM area")->toInt(), 0);
+}
+
+} // namespace
