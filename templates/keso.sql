@@ -138,6 +138,7 @@ CREATE INDEX ix_dr_DRNo ON dr (DRNo);
 CREATE INDEX ix_dr_Dates ON dr (Dates);
 CREATE INDEX ix_dr_ToCode ON dr (ToCode);
 CREATE INDEX ix_dr_FromCode ON dr (FromCode);
+CREATE INDEX ix_dr_reccode ON dr (reccode);
 
 CREATE TABLE str (
     STRNo       TEXT COLLATE NOCASE,
@@ -158,6 +159,7 @@ CREATE INDEX ix_str_STRNo ON str (STRNo);
 CREATE INDEX ix_str_Dates ON str (Dates);
 CREATE INDEX ix_str_ToCode ON str (ToCode);
 CREATE INDEX ix_str_FromCode ON str (FromCode);
+CREATE INDEX ix_str_reccode ON str (reccode);
 
 -- Replacements: FromCode/FromDesc hold the dealer, not an area
 CREATE TABLE rep (
@@ -179,6 +181,7 @@ CREATE INDEX ix_rep_drno ON rep (drno);
 CREATE INDEX ix_rep_Dates ON rep (Dates);
 CREATE INDEX ix_rep_ToCode ON rep (ToCode);
 CREATE INDEX ix_rep_FromCode ON rep (FromCode);
+CREATE INDEX ix_rep_reccode ON rep (reccode);
 
 -- Document lines; the item panel writes the first ten columns by position
 CREATE TABLE drdetails (
@@ -276,6 +279,8 @@ CREATE INDEX ix_tra_outcode ON tra (outcode);
 -- tratype has four values: kept behind NameCode so that it never outranks the cash-number index
 CREATE INDEX ix_tra_NameCode_tratype ON tra (NameCode, tratype);
 CREATE INDEX ix_tra_duedate ON tra (duedate);
+CREATE INDEX ix_tra_reccode ON tra (reccode);
+CREATE INDEX ix_tra_UpCode ON tra (UpCode);
 -- Next T.R.A. and cash-receipt numbers read the top of these expressions
 CREATE INDEX ix_tra_trano_num ON tra (CAST(substr(TRANo, -6) AS INTEGER));
 CREATE INDEX ix_tra_cashno_num ON tra (CAST(substr(nameadd, -8) AS INTEGER)) WHERE tratype='CSH';
@@ -305,6 +310,7 @@ CREATE TABLE ofr (
 CREATE INDEX ix_ofr_ORNo ON ofr (ORNo);
 CREATE INDEX ix_ofr_Dates ON ofr (Dates);
 CREATE INDEX ix_ofr_paycode ON ofr (paycode);
+CREATE INDEX ix_ofr_reccode ON ofr (reccode);
 CREATE INDEX ix_ofr_duedate ON ofr (duedate);
 CREATE INDEX ix_ofr_areacode ON ofr (areacode);
 CREATE INDEX ix_ofr_orno_num ON ofr (CAST(substr(ORNo, -8) AS INTEGER));
