@@ -1,5 +1,8 @@
+#include "members/ui/member_work_area.h"
+#include "shell/areas.h"
 #include "shell/session.h"
 #include "shell/single_instance.h"
+#include "shell/ui/keso_form.h"
 #include "shell/ui/log_form.h"
 #include "shell/ui/supervisor_form.h"
 #include "store/clock.h"
@@ -40,6 +43,12 @@ int main(int argc, char **argv) {
     // exit(), not quit(): quitting would ask the main window's quit question once more.
     QObject::connect(&logForm, &lumo::LogForm::programEnded, &app,
                      [] { QCoreApplication::exit(0); });
+    // The work areas join the main window once the first sign-in has made it.
+    QObject::connect(&logForm, &QDialog::accepted, &logForm, [&logForm, &session] {
+        lumo::KESOForm *form = logForm.mainWindow();
+        if (form && !form->area(lumo::areas::Member))
+            lumo::registerMemberArea(*form, session);
+    });
     logForm.show();
     return app.exec();
 }

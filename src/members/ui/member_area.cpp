@@ -1,0 +1,687 @@
+#include "members/ui/member_area.h"
+
+#include "members/member_register.h"
+#include "members/member_uplines.h"
+#include "shell/session.h"
+#include "store/clock.h"
+#include "store/formats.h"
+#include "store/settings.h"
+#include "store/ui/data_source_model.h"
+#include "store/ui/dialogs.h"
+#include "store/ui/field_group.h"
+#include "store/ui/field_routines.h"
+#include "store/ui/lookup_popup.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace lumo {
+
+namespace {
+
+const QString kCountCaption = QStringLiteral("&I.D. Nos.");
+const QString kAllFilter = QStringLiteral("X");
+
+struct FieldSpec {
+    const char *label;
+    int maxLength;
+};
+
+const FieldSpec kFieldSpecs[MemberArea::FieldCount] = {
+    {"I.D. &No.", 6},    {"&Last Name", 50},       {"&First Name", 50}, {"&Middle Name", 50},
+    {"&Address", 40},    {"&Telephone Nos.", 50},  {"&Sex", 6},         {"Status &Code", 6},
+    {"Description", 50}, {"Date &Registered", 20}, {"Acti&ve", 3},      {"Cr&edit Line", 20},
+};
+
+struct ButtonSpec {
+    const char *caption;
+    int key;
+};
+
+const ButtonSpec kButtonSpecs[] = {
+    {"SAVE = F2", Qt::Key_F2},
+    {"DELETE = F4", Qt::Key_F4},
+    {"PREVIEW = F8", Qt::Key_F8},
+    {"EXIT = ESC", Qt::Key_Escape},
+    {"ADD UPLINE = F5", Qt::Key_F5},
+    {"REMOVE UPLINE = F6", Qt::Key_F6},
+    {"REMOVE ALL UPLINES = F7", Qt::Key_F7},
+    {"GET AUTO I.D. NO. = F3", Qt::Key_F3},
+};
+
+const QString kSaveCaption = QStringLiteral("SAVE = F2");
+const QString kUpdateCaption = QStringLiteral("UPDATE = F2");
+
+QString idOf(const QString &text) {
+    return text.trimmed();
+}
+
+} // namespace
+
+QString MemberArea::title() {
+    return QStringLiteral("Franchise Dealers and Certified Beauty Consultants Editor");
+}
+
+QString MemberArea::levelMessage(const QString &displayName, int level) {
+    return QStringLiteral("Only users with level access of 4 are allowed to use this option. Your "
+                          "level of access ") +
+           displayName + QStringLiteral(" is only ") + QString::number(level) +
+           QStringLiteral(". Thank you.");
+}
+
+MemberArea::MemberArea(Session &session, QWidget *parent)
+    : EntryArea(session, parent) {
+    setObjectName(QStringLiteral("MemberArea"));
+    m_defaults.datereg = session.clock().today();
+    m_data.setRowSource(RowSource(QStringLiteral("members")));
+
+    buildFields();
+    for (int i = 0; i < int(std::size(kButtonSpecs)); ++i)
+        m_memberButtons << addButton(QStringLiteral("MButt%1").arg(i),
+                                     QString::fromLatin1(kButtonSpecs[i].caption),
+                                     kButtonSpecs[i].key);
+    connect(button(Save), &QPushButton::clicked, this, &MemberArea::save);
+    connect(button(Delete), &QPushButton::clicked, this, &MemberArea::deleteMember);
+    connect(button(Preview), &QPushButton::clicked, this, &MemberArea::preview);
+    connect(button(Exit), &QPushButton::clicked, this, &MemberArea::exitRequested);
+    connect(button(AddUpline), &QPushButton::clicked, this, &MemberArea::addUpline);
+    connect(button(RemoveUpline), &QPushButton::clicked, this, &MemberArea::removeUpline);
+    connect(button(RemoveAllUplines), &QPushButton::clicked, this, &MemberArea::removeAllUplines);
+    connect(button(AutoId), &QPushButton::clicked, this, &MemberArea::autoId);
+
+    QListWidget *list = addDocumentList(QStringLiteral("MList"));
+    list->installEventFilter(this);
+    connect(list, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!m_filling)
+            chooseListEntry(row);
+    });
+    connect(list, &QListWidget::itemClicked, this,
+            [this, list](QListWidgetItem *item) { chooseListEntry(list->row(item)); });
+    m_filterLabel = new QLabel(kAllFilter, screen());
+    m_filterLabel->setObjectName(QStringLiteral("MFilterLabel"));
+    for (int k = 0; k < 5; ++k) {
+        auto *b = new QPushButton(screen());
+        b->setObjectName(QStringLiteral("SortMemList%1").arg(k));
+        b->setToolTip(memberStatuses()[k].description);
+        b->setFixedSize(22, 22);
+        connect(b, &QPushButton::clicked, this, [this, k] { PutCList(k); });
+        m_filterButtons << b;
+    }
+
+    m_uplineData.setRowSource(
+        RowSource(QStringLiteral("uplines"), QStringLiteral("idno = ?"), {QString()}));
+    m_gridModel =
+        new DataSourceModel(m_uplineData,
+                            {{QStringLiteral("IDNO2"), QStringLiteral("I.D. No.")},
+                             {QStringLiteral("lastname"), QStringLiteral("Last Name")},
+                             {QStringLiteral("firstname"), QStringLiteral("First Name")},
+                             {QStringLiteral("middlename"), QStringLiteral("Middle Name")},
+                             {QStringLiteral("StatDesc"), QStringLiteral("Status")}},
+                            this);
+    m_grid = new QTableView(screen());
+    m_grid->setObjectName(QStringLiteral("MEGrid"));
+    m_grid->setModel(m_gridModel);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->verticalHeader()->hide();
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid())
+                    m_uplineData.moveTo(current.row());
+            });
+
+    m_picker = new LookupPopup(screen(), QStringLiteral("UplinePicker"));
+    connect(m_picker, &LookupPopup::taken, this, &MemberArea::takePickedUpline);
+    connect(m_picker, &LookupPopup::cancelled, this, [this] {
+        ShowID();
+        focusField(IdNo);
+    });
+
+    m_editIdSeparator = new QAction(this);
+    m_editIdSeparator->setSeparator(true);
+    m_editId = new QAction(QStringLiteral("&Edit I.D. No."), this);
+    m_editId->setObjectName(QStringLiteral("EditIDNo"));
+    m_editId->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    m_editId->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(m_editId);
+    connect(m_editId, &QAction::triggered, this, &MemberArea::editIdNo);
+
+    buildLayout();
+    ClearFields();
+}
+
+MemberArea::~MemberArea() {
+    // The picker floats over the main window, which outlives the area.
+    delete m_picker.data();
+    // The grid reads the upline data, which goes before the area's children do.
+    delete m_grid;
+}
+
+void MemberArea::buildFields() {
+    m_fields = new FieldGroup(this);
+    for (int i = 0; i < FieldCount; ++i)
+        m_fields->addField(screen(), QStringLiteral("MText%1").arg(i),
+                           QString::fromLatin1(kFieldSpecs[i].label), kFieldSpecs[i].maxLength);
+    field(StatDesc)->setReadOnly(true);
+    field(StatDesc)->setFocusPolicy(Qt::NoFocus);
+    m_fields->setTags(QString(), QStringLiteral("9-"), QStringLiteral("11-"));
+    m_fields->setNumberRange(Credits, 0, kMaxCreditLine);
+    m_fields->setAfterGroup([this]() -> QWidget * {
+        return button(Save)->isEnabled() ? static_cast<QWidget *>(button(Save)) : field(IdNo);
+    });
+    connect(m_fields, &FieldGroup::entered, this, &MemberArea::onEntered);
+    connect(m_fields, &FieldGroup::left, this, &MemberArea::onLeft);
+    connect(m_fields, &FieldGroup::edited, this, &MemberArea::onEdited);
+    connect(field(IdNo), &QLineEdit::textChanged, this, &MemberArea::onIdChanged);
+}
+
+void MemberArea::buildLayout() {
+    auto *grid = new QGridLayout;
+    m_titleLabel = new QLabel(title(), screen());
+    m_titleLabel->setObjectName(QStringLiteral("MTitle"));
+    QFont titleFont = m_titleLabel->font();
+    titleFont.setBold(true);
+    m_titleLabel->setFont(titleFont);
+    for (int i = 0; i < FieldCount; ++i) {
+        grid->addWidget(m_fields->label(i), i, 0);
+        grid->addWidget(field(i), i, 1);
+    }
+
+    auto *listBox = new QVBoxLayout;
+    auto *countRow = new QHBoxLayout;
+    countRow->addWidget(countLabel());
+    countRow->addStretch();
+    countRow->addWidget(m_filterLabel);
+    listBox->addLayout(countRow);
+    listBox->addWidget(memberList());
+    auto *filters = new QHBoxLayout;
+    for (QPushButton *b : m_filterButtons)
+        filters->addWidget(b);
+    filters->addStretch();
+    listBox->addLayout(filters);
+
+    auto *top = new QHBoxLayout;
+    top->addLayout(grid, 3);
+    top->addLayout(listBox, 1);
+
+    auto *buttonRows = new QGridLayout;
+    for (int i = 0; i < m_memberButtons.size(); ++i)
+        buttonRows->addWidget(m_memberButtons[i], i / 4, i % 4);
+
+    auto *layout = new QVBoxLayout(screen());
+    layout->addWidget(m_titleLabel);
+    layout->addLayout(top);
+    layout->addWidget(m_grid);
+    layout->addLayout(buttonRows);
+}
+
+QLineEdit *MemberArea::field(int index) const {
+    return m_fields->field(index);
+}
+
+QPushButton *MemberArea::button(int index) const {
+    return m_memberButtons.value(index);
+}
+
+bool MemberArea::hasDatabase() {
+    if (workingDatabase().isEmpty())
+        return false;
+    m_data.setPath(workingDatabase());
+    m_uplineData.setPath(workingDatabase());
+    return true;
+}
+
+void MemberArea::setText(int index, const QString &text) {
+    m_fields->setQuietly(index, text);
+    m_before[index] = text;
+}
+
+void MemberArea::focusField(int index) {
+    SelectAllAndFocus(field(index));
+}
+
+void MemberArea::focusButton(int index) {
+    if (button(index)->isEnabled())
+        button(index)->setFocus(Qt::OtherFocusReason);
+    else
+        focusField(IdNo);
+}
+
+void MemberArea::refuse(const QString &message, int focusField) {
+    ShowMessage(message);
+    this->focusField(focusField);
+}
+
+void MemberArea::setShown(bool shown) {
+    m_shown = shown;
+    button(Save)->setText(shown ? kUpdateCaption : kSaveCaption);
+    m_editId->setVisible(shown);
+    m_editIdSeparator->setVisible(shown);
+    emit memberShownChanged(shown);
+}
+
+void MemberArea::openArea() {
+    PutCList(-1);
+    ClearFields();
+    lookUpId();
+    focusField(IdNo);
+}
+
+void MemberArea::ClearFields() {
+    for (int i = LastName; i <= TelNo; ++i)
+        setText(i, QString());
+    setText(Sex, m_defaults.sex);
+    setText(StatCode, m_defaults.statcode);
+    setText(StatDesc, statusDescription(m_defaults.statcode));
+    setText(DateReg, longDate(m_defaults.datereg));
+    setText(Actives, m_defaults.actives);
+    setText(Credits, QStringLiteral("0.00"));
+    setShown(false);
+    enableOnly({button(Save), button(Exit), button(AutoId)});
+    m_uplineData.setRowSource(
+        RowSource(QStringLiteral("uplines"), QStringLiteral("idno = ?"), {QString()}));
+    if (hasDatabase())
+        m_uplineData.refresh();
+    m_gridModel->reload();
+}
+
+void MemberArea::onIdChanged() {
+    // Any change of the I.D. no. starts a new member until the I.D. is looked up.
+    ClearFields();
+}
+
+void MemberArea::lookUpId() {
+    if (!ShowID())
+        ClearFields();
+}
+
+bool MemberArea::ShowID() {
+    if (!hasDatabase())
+        return false;
+    const QString id = idOf(field(IdNo)->text());
+    if (id.isEmpty())
+        return false;
+    m_data.setRowSource(RowSource(QStringLiteral("members")));
+    if (!m_data.refresh() || !m_data.findFirst(QStringLiteral("idno = ?"), {id})) {
+        ClearFields();
+        return false;
+    }
+    for (int i : {IdNo, LastName, FirstName, MiddleName, Address, TelNo, Sex, StatCode, DateReg,
+                  Actives, Credits})
+        setText(i, m_data.text(i));
+    setText(StatDesc, statusDescription(field(StatCode)->text()));
+    setShown(true);
+    showUplines();
+    return true;
+}
+
+void MemberArea::showUplines() {
+    m_uplineData.setRowSource(RowSource(QStringLiteral("uplines"), QStringLiteral("idno = ?"),
+                                        {idOf(field(IdNo)->text())}));
+    m_uplineData.refresh();
+    m_uplineData.moveLast();
+    m_gridModel->reload();
+    const bool any = m_uplineData.recordCount() > 0;
+    if (any) {
+        m_gridModel->fetchUpTo(m_uplineData.position());
+        m_grid->setCurrentIndex(m_gridModel->index(m_uplineData.position(), 0));
+        enableOnly({button(Save), button(Preview), button(Exit), button(AddUpline),
+                    button(RemoveUpline), button(RemoveAllUplines), button(AutoId)});
+    } else {
+        enableOnly({button(Save), button(Delete), button(Exit), button(AddUpline), button(AutoId)});
+    }
+}
+
+void MemberArea::PutCList(int filter) {
+    if (!hasDatabase())
+        return;
+    auto db = Database::open(workingDatabase());
+    if (!db)
+        return;
+    const bool descending = session().settings().listSetting() == 2;
+    auto list = lumo::memberList(*db, filter, descending);
+    if (!list)
+        return;
+    m_filling = true;
+    showDocumentList(list->entries, list->count, kCountCaption);
+    m_filling = false;
+    m_filterLabel->setText(filter < 0 ? kAllFilter : memberStatuses()[filter].filterLetter());
+    if (filter < 0)
+        return;
+    if (memberList()->count() > 0) {
+        memberList()->setFocus(Qt::OtherFocusReason);
+        memberList()->setCurrentRow(0);
+    } else {
+        focusField(IdNo);
+    }
+}
+
+void MemberArea::chooseListEntry(int row) {
+    QListWidgetItem *item = memberList()->item(row);
+    if (!item)
+        return;
+    const QString id = item->text().left(6);
+    if (m_shown && field(IdNo)->text() == id)
+        return;
+    field(IdNo)->setText(id);
+    lookUpId();
+}
+
+void MemberArea::onEntered(int index) {
+    if (index == IdNo) {
+        // The look-up reads the whole register again, with what other workstations added.
+        if (hasDatabase()) {
+            m_data.setRowSource(RowSource(QStringLiteral("members")));
+            m_data.refresh();
+        }
+    } else if (index == Credits) {
+        const CurrentUser &user = session().currentUser();
+        if (m_shown && !(user.superUser && user.level >= 4))
+            field(Credits)->setReadOnly(true);
+    }
+}
+
+void MemberArea::onLeft(int index, bool accepted) {
+    switch (index) {
+    case IdNo: {
+        const QString padded = padCode(field(IdNo)->text(), 6);
+        if (padded != field(IdNo)->text())
+            field(IdNo)->setText(padded);
+        lookUpId();
+        break;
+    }
+    case DateReg:
+        if (accepted)
+            m_defaults.datereg = parseDate(field(DateReg)->text());
+        break;
+    case Credits:
+        field(Credits)->setReadOnly(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void MemberArea::onEdited(int index) {
+    if (index != Sex && index != StatCode && index != Actives)
+        return;
+    QLineEdit *f = field(index);
+    const std::optional<QString> value = index == Sex        ? sexEntry(f->text())
+                                         : index == StatCode ? statusEntry(f->text())
+                                                             : activeEntry(f->text());
+    setText(index, value.value_or(m_before.value(index)));
+    f->selectAll();
+    if (index == StatCode)
+        setText(StatDesc, statusDescription(f->text()));
+    if (!value)
+        return;
+    if (index == Sex)
+        m_defaults.sex = *value;
+    else if (index == StatCode)
+        m_defaults.statcode = *value;
+    else
+        m_defaults.actives = *value;
+}
+
+bool MemberArea::areaKey(int key) {
+    if (key == Qt::Key_F9) {
+        focusField(IdNo);
+        return true;
+    }
+    return false;
+}
+
+bool MemberArea::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == memberList() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusField(IdNo);
+            return true;
+        }
+    }
+    return EntryArea::eventFilter(watched, event);
+}
+
+void MemberArea::save() {
+    m_fields->cleanCurrent();
+    const QString id = idOf(field(IdNo)->text());
+    if (id.isEmpty() || id == QLatin1String("000000"))
+        return refuse(QStringLiteral("I.D. No. field should not be empty or 000000. Re-check "
+                                     "entries."),
+                      IdNo);
+    const QString last = field(LastName)->text().trimmed();
+    if (last.isEmpty())
+        return refuse(QStringLiteral("Last Name field should not be empty. Re-check entries."),
+                      LastName);
+    if (last.startsWith(QLatin1Char('*')))
+        return refuse(QStringLiteral("Asterisk in filename error. (*) character is reserved for "
+                                     "rebates notation. Re-check entries."),
+                      LastName);
+    if (field(FirstName)->text().trimmed().isEmpty())
+        return refuse(QStringLiteral("First Name field should not be empty. Re-check entries."),
+                      FirstName);
+    m_fields->setTags(QString(), QStringLiteral("9-"), QStringLiteral("11-"));
+    if (!hasDatabase())
+        return;
+
+    const bool update = m_shown;
+    if (update && !supervisorAllows())
+        return;
+    auto db = Database::open(workingDatabase());
+    Status stored = db ? (update ? updateMember(*db, m_fields->savedTexts())
+                                 : addMember(*db, m_fields->savedTexts()))
+                       : db.status();
+    if (stored) {
+        dialogs().information(
+            QStringLiteral("I.D. No. ") + id +
+            (update ? QStringLiteral(" successfully updated. System\nwill focus you to the Add "
+                                     "Item button. Thank you.")
+                    : QStringLiteral(" successfully saved. System\nwill now take you to the Item "
+                                     "Editor. Thank you.")));
+    } else {
+        dialogs().warning(
+            QStringLiteral("I.D. No. ") + id +
+            (update ? QStringLiteral(" was not updated: ") : QStringLiteral(" was not saved: ")) +
+            stored.error());
+    }
+
+    // The screen shows what is stored now.
+    lookUpId();
+    PutCList(-1);
+    if (!stored) {
+        focusField(IdNo);
+    } else if (update) {
+        focusButton(AddUpline);
+    } else if (m_shown) {
+        openPicker();
+    }
+}
+
+void MemberArea::deleteMember() {
+    if (!hasDatabase() || !supervisorAllows())
+        return;
+    const QString id = idOf(field(IdNo)->text());
+    const QString inUse = QStringLiteral("I.D. No. ") + id +
+                          QStringLiteral(" is being used by the system. You can not delete this "
+                                         "I.D. number unless you remove its links. Thank you.");
+    auto db = Database::open(workingDatabase());
+    if (!db) {
+        dialogs().warning(db.error());
+        return;
+    }
+    auto free = CheckCanDeleteID(*db, id);
+    if (!free) {
+        dialogs().warning(free.error());
+        return;
+    }
+    if (!*free)
+        return refuse(inUse, IdNo);
+    if (dialogs().question(QStringLiteral("Do you really want to delete I.D. No. ") + id +
+                               QStringLiteral(" permanently?"),
+                           Dialogs::Buttons::YesNo, Dialogs::Answer::No) != Dialogs::Answer::Yes) {
+        focusField(IdNo);
+        return;
+    }
+    auto outcome = lumo::deleteMember(*db, id);
+    if (!outcome) {
+        dialogs().warning(QStringLiteral("I.D. No. ") + id + QStringLiteral(" was not deleted: ") +
+                          outcome.error());
+        lookUpId();
+        focusField(IdNo);
+        return;
+    }
+    if (*outcome == DeleteMemberOutcome::InUse)
+        return refuse(inUse, IdNo);
+    field(IdNo)->clear();
+    ClearFields();
+    PutCList(-1);
+    focusField(IdNo);
+}
+
+void MemberArea::preview() {
+    if (dialogs().question(QStringLiteral("You have to use the Reports Area to view the list of "
+                                          "Staff,\nF.D. and C.B.C. Do you want to transfer to the "
+                                          "Reports Area?"),
+                           Dialogs::Buttons::YesNo, Dialogs::Answer::Yes) != Dialogs::Answer::Yes)
+        return;
+    emit exitRequested();
+    emit reportsRequested(kReportOption);
+}
+
+void MemberArea::addUpline() {
+    if (m_uplineData.recordCount() > 0) {
+        dialogs().information(QStringLiteral("Only one Upline is allowed for this system."));
+        return;
+    }
+    ShowID();
+    openPicker();
+}
+
+void MemberArea::openPicker() {
+    if (!hasDatabase())
+        return;
+    const Status opened = m_picker->open(
+        workingDatabase(), RowSource(QStringLiteral("members"), {}, {}, QStringLiteral("lastname")),
+        {{QStringLiteral("idno"), QStringLiteral("ID No.")},
+         {QStringLiteral("lastname"), QStringLiteral("Last Name")},
+         {QStringLiteral("firstname"), QStringLiteral("First Name")},
+         {QStringLiteral("middlename"), QStringLiteral("Middle Name")},
+         {QStringLiteral("StatDesc"), QStringLiteral("Status")}},
+        QStringLiteral("lastname"));
+    if (!opened)
+        dialogs().warning(opened.error());
+}
+
+void MemberArea::takePickedUpline() {
+    DataSource &chosen = m_picker->data();
+    const UplineRow row{idOf(field(IdNo)->text()),
+                        chosen.value(QStringLiteral("idno")).toString(),
+                        chosen.value(QStringLiteral("lastname")).toString(),
+                        chosen.value(QStringLiteral("firstname")).toString(),
+                        chosen.value(QStringLiteral("middlename")).toString(),
+                        chosen.value(QStringLiteral("statdesc")).toString()};
+    auto db = Database::open(workingDatabase());
+    auto added = db ? lumo::addUpline(*db, row) : Result<AddUplineOutcome>(db.status());
+    if (!added)
+        dialogs().warning(QStringLiteral("The upline was not added: ") + added.error());
+    else if (*added == AddUplineOutcome::AlreadyHasOne)
+        dialogs().information(QStringLiteral("Only one Upline is allowed for this system."));
+    ShowID();
+    focusButton(AddUpline);
+}
+
+void MemberArea::removeUpline() {
+    if (!hasDatabase() || !m_uplineData.hasCurrent() || !supervisorAllows())
+        return;
+    const UplineRow row{idOf(field(IdNo)->text()),
+                        m_uplineData.value(QStringLiteral("idno2")).toString(),
+                        m_uplineData.value(QStringLiteral("lastname")).toString(),
+                        m_uplineData.value(QStringLiteral("firstname")).toString(),
+                        m_uplineData.value(QStringLiteral("middlename")).toString(),
+                        m_uplineData.value(QStringLiteral("statdesc")).toString()};
+    const QString details = describeUpline(row);
+    const QString inUse =
+        details + QStringLiteral("Upline is being used by the system, can not remove this one.");
+    auto db = Database::open(workingDatabase());
+    if (!db) {
+        dialogs().warning(db.error());
+        return;
+    }
+    auto free = CheckCanDeleteUpCode(*db, row.idno, row.idno2);
+    if (!free) {
+        dialogs().warning(free.error());
+        return;
+    }
+    if (!*free)
+        return refuse(inUse, IdNo);
+    if (dialogs().question(details + QStringLiteral("Do you really want to remove selected table "
+                                                    "row?"),
+                           Dialogs::Buttons::YesNo, Dialogs::Answer::No) == Dialogs::Answer::Yes) {
+        auto removed = lumo::removeUpline(*db, row.idno, row.idno2);
+        if (!removed) {
+            dialogs().warning(QStringLiteral("The upline was not removed: ") + removed.error());
+        } else if (*removed == RemoveUplineOutcome::InUse) {
+            ShowID();
+            return refuse(inUse, IdNo);
+        }
+        showUplines();
+    }
+    focusButton(AddUpline);
+}
+
+void MemberArea::removeAllUplines() {
+    if (!hasDatabase() || !supervisorAllows())
+        return;
+    if (dialogs().question(QStringLiteral("CAUTION: Do you really want to remove all entries?"),
+                           Dialogs::Buttons::YesNo, Dialogs::Answer::No) == Dialogs::Answer::Yes) {
+        auto db = Database::open(workingDatabase());
+        const Status removed =
+            db ? lumo::removeAllUplines(*db, idOf(field(IdNo)->text())) : db.status();
+        if (!removed)
+            dialogs().warning(QStringLiteral("The uplines were not removed: ") + removed.error());
+        showUplines();
+    }
+    focusButton(AddUpline);
+}
+
+void MemberArea::autoId() {
+    if (!hasDatabase())
+        return;
+    auto db = Database::open(workingDatabase());
+    auto id = db ? GetMemberID(*db) : Result<QString>(db.status());
+    if (!id) {
+        dialogs().warning(id.error());
+        return;
+    }
+    if (!id->isEmpty())
+        field(IdNo)->setText(*id);
+    focusField(IdNo);
+}
+
+void MemberArea::editIdNo() {
+    if (!m_shown)
+        return;
+    const CurrentUser &user = session().currentUser();
+    if (user.level < 4) {
+        ShowMessage(levelMessage(user.displayName, user.level));
+        return;
+    }
+    if (!m_numberEditor)
+        return;
+    m_numberEditor(idOf(field(IdNo)->text()));
+    lookUpId();
+    PutCList(-1);
+}
+
+} // namespace lumo

@@ -1,0 +1,109 @@
+#include "store/ui/entry_area.h"
+
+#include "shell/session.h"
+#include "shell/ui/super_form.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace lumo {
+
+EntryArea::EntryArea(Session &session, QWidget *parent)
+    : QWidget(parent)
+    , m_session(session) {
+    m_screen = new QWidget(this);
+    m_screen->setObjectName(QStringLiteral("EntryScreen"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_screen);
+}
+
+QString EntryArea::workingDatabase() const {
+    return m_session.workingDatabase();
+}
+
+QPushButton *EntryArea::addButton(const QString &objectName, const QString &caption, int key) {
+    auto *button = new QPushButton(caption, m_screen);
+    button->setObjectName(objectName);
+    // Enter on a button with the focus presses it, as it does in a dialog.
+    button->setAutoDefault(true);
+    m_buttons << button;
+    if (key != 0)
+        m_keyButtons.insert(key, button);
+    return button;
+}
+
+bool EntryArea::pressKey(int key) {
+    QPushButton *button = m_keyButtons.value(key);
+    if (!button)
+        return false;
+    if (button->isEnabled() && m_screen->isEnabled())
+        button->click();
+    return true;
+}
+
+void EntryArea::enableOnly(const QList<QPushButton *> &enabled) {
+    for (QPushButton *b : m_buttons)
+        b->setEnabled(enabled.contains(b));
+}
+
+QListWidget *EntryArea::addDocumentList(const QString &objectName) {
+    m_list = new QListWidget(m_screen);
+    m_list->setObjectName(objectName);
+    m_countLabel = new QLabel(m_screen);
+    m_countLabel->setObjectName(objectName + QStringLiteral("Count"));
+    m_countLabel->setBuddy(m_list);
+    return m_list;
+}
+
+void EntryArea::showDocumentList(const QStringList &entries, int count,
+                                 const QString &countCaption) {
+    if (!m_list)
+        return;
+    m_list->setUpdatesEnabled(false);
+    m_list->clear();
+    m_list->addItems(entries);
+    m_list->setUpdatesEnabled(true);
+    m_countLabel->setText(formatCount(count) + QLatin1Char(' ') + countCaption);
+}
+
+bool EntryArea::asksSupervisor() const {
+    return m_session.options().askSupervisor;
+}
+
+void EntryArea::setSupervisorPrompt(std::function<bool()> prompt) {
+    m_supervisorPrompt = std::move(prompt);
+}
+
+bool EntryArea::supervisorAllows() {
+    if (!asksSupervisor())
+        return true;
+    if (m_supervisorPrompt)
+        return m_supervisorPrompt();
+    return ConfirmSupervisor(m_session.usersFilePath(), window());
+}
+
+QString EntryArea::formatCount(int count) {
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(count);
+}
+
+void EntryArea::keyPressEvent(QKeyEvent *event) {
+    // Keys reach here from any field, list, grid or button of the area that does not use them.
+    if (m_screen->isEnabled() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        if (pressKey(event->key()) || areaKey(event->key())) {
+            event->accept();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool EntryArea::areaKey(int) {
+    return false;
+}
+
+} // namespace lumo

@@ -1,0 +1,99 @@
+#include "store/ui/lookup_popup.h"
+
+#include "store/ui/grid_search.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace lumo {
+
+LookupPopup::LookupPopup(QWidget *screen, const QString &objectName)
+    : QFrame(screen ? screen->window() : nullptr)
+    , m_screen(screen) {
+    setObjectName(objectName);
+    setFrameShape(QFrame::Box);
+    setLineWidth(2);
+    setAutoFillBackground(true);
+    hide();
+
+    m_caption = new QLabel(this);
+    m_caption->setObjectName(objectName + QStringLiteral("Caption"));
+    m_view = new QTableView(this);
+    m_view->setObjectName(objectName + QStringLiteral("Grid"));
+    m_view->verticalHeader()->hide();
+    m_view->horizontalHeader()->setStretchLastSection(true);
+    m_model = new DataSourceModel(m_data, {}, this);
+    m_search = new GridSearch(m_view, m_model);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_caption);
+    layout->addWidget(m_view);
+
+    connect(m_search, &GridSearch::captionChanged, m_caption, &QLabel::setText);
+    connect(m_search, &GridSearch::rowTaken, this, [this] { take(); });
+    connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid() && m_data.moveTo(index.row()))
+            take();
+    });
+    connect(m_search, &GridSearch::cancelled, this, [this] { cancel(); });
+    connect(m_search, &GridSearch::focusLost, this, [this] { cancel(); });
+}
+
+Status LookupPopup::open(const QString &path, const RowSource &rows,
+                         const QList<GridColumn> &columns, const QString &currentField) {
+    m_data.setPath(path);
+    m_data.setRowSource(rows);
+    if (Status s = m_data.refresh(); !s)
+        return s;
+    m_model->setColumns(columns);
+    m_search->clearCaption();
+    m_caption->clear();
+
+    // Over the window the screen belongs to now (an area is put into its window after it is made).
+    if (m_screen && parentWidget() != m_screen->window())
+        setParent(m_screen->window());
+    if (m_screen) {
+        const QRect area(m_screen->mapTo(m_screen->window(), QPoint(0, 0)), m_screen->size());
+        const QSize size(qMax(480, area.width() * 4 / 5), qMax(240, area.height() * 3 / 5));
+        setGeometry(QRect(area.center() - QPoint(size.width() / 2, size.height() / 2), size));
+        m_screen->setEnabled(false);
+    }
+    m_closing = false;
+    show();
+    raise();
+    activateWindow();
+
+    m_search->reload();
+    const int column = qMax(0, m_model->columnOf(currentField));
+    if (m_data.hasCurrent())
+        m_view->setCurrentIndex(m_model->index(m_data.position(), column));
+    m_view->setFocus(Qt::OtherFocusReason);
+    return {};
+}
+
+void LookupPopup::closePopup() {
+    if (!isVisible())
+        return;
+    m_closing = true;
+    if (m_screen)
+        m_screen->setEnabled(true);
+    hide();
+}
+
+void LookupPopup::take() {
+    if (m_closing || !isVisible() || !m_data.hasCurrent())
+        return;
+    closePopup();
+    emit taken();
+}
+
+void LookupPopup::cancel() {
+    if (m_closing || !isVisible())
+        return;
+    closePopup();
+    emit cancelled();
+}
+
+} // namespace lumo
