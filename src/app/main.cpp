@@ -1,4 +1,5 @@
 #include "members/ui/member_work_area.h"
+#include "setup/ui/setup_area.h"
 #include "shell/areas.h"
 #include "shell/session.h"
 #include "shell/single_instance.h"
@@ -48,6 +49,8 @@ int main(int argc, char **argv) {
         lumo::KESOForm *form = logForm.mainWindow();
         if (form && !form->area(lumo::areas::Member))
             lumo::registerMemberArea(*form, session);
+        if (form && !form->area(lumo::areas::Setup))
+            lumo::registerSetupArea(*form);
     });
     logForm.show();
     return app.exec();

@@ -1,0 +1,173 @@
+#include "setup/ui/price_panel.h"
+
+#include "setup/grid_rules.h"
+#include "setup/ui/setup_grid_model.h"
+#include "store/formats.h"
+#include "store/ui/dialogs.h"
+#include "store/ui/field_routines.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace lumo {
+
+namespace {
+
+const QString kPriceCode = QStringLiteral("PriceCode");
+
+} // namespace
+
+PricePanel::PricePanel(QWidget *parent)
+    : QFrame(parent) {
+    setObjectName(QStringLiteral("PricePanel"));
+    setFrameShape(QFrame::Box);
+    setAutoFillBackground(true);
+    hide();
+
+    m_heading = new QLabel(QStringLiteral("ITEMS"), this);
+    m_heading->setObjectName(QStringLiteral("PriceHeading"));
+    m_heading->setAlignment(Qt::AlignCenter);
+    QFont bold = m_heading->font();
+    bold.setBold(true);
+    m_heading->setFont(bold);
+
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("PriceGrid"));
+    m_model =
+        new SetupGridModel(m_prices,
+                           {{QStringLiteral("ItemCode"), QStringLiteral("Item Code")},
+                            {kPriceCode, QStringLiteral("Price Code")},
+                            {QStringLiteral("PriceDesc"), QStringLiteral("Price Description")},
+                            {QStringLiteral("Date1"), QStringLiteral("Start Date")},
+                            {QStringLiteral("Date2"), QStringLiteral("End Date")},
+                            {QStringLiteral("Price"), QStringLiteral("Price")}},
+                           this);
+    m_model->setEditable({kPriceCode, QStringLiteral("PriceDesc"), QStringLiteral("Date1"),
+                          QStringLiteral("Date2"), QStringLiteral("Price")});
+    m_model->setCellRule(priceCell);
+    m_model->setNewRow(true);
+    const auto monthFirst = [](const QVariant &v) {
+        const QDate d = parseDate(v.toString());
+        return d.isValid() ? editDate(d) : v.toString();
+    };
+    m_model->setDisplay(3, monthFirst);
+    m_model->setDisplay(4, monthFirst);
+    m_grid->setModel(m_model);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::AnyKeyPressed);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->installEventFilter(this);
+    connect(m_model, &SetupGridModel::refused, this,
+            [](const QString &message) { ShowMessage(message); });
+    connect(m_model, &SetupGridModel::writeFailed, this, [](const QString &message) {
+        dialogs().warning(QStringLiteral("The price was not saved: ") + message);
+    });
+    // a new price takes its place in the order; the cursor follows it
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        if (m_prices.hasCurrent())
+            focusCell(m_prices.position(), kPriceCode);
+    });
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        const QString field = m_model->fieldOf(section);
+        if (!field.isEmpty() && m_prices.reorder(field).ok())
+            m_model->reload();
+    });
+
+    m_remove = new QPushButton(QStringLiteral("REMOVE = F8"), this);
+    m_remove->setObjectName(QStringLiteral("PriceRemove"));
+    m_done = new QPushButton(QStringLiteral("DONE = F7"), this);
+    m_done->setObjectName(QStringLiteral("PriceDone"));
+    for (QPushButton *b : {m_remove, m_done}) {
+        b->setAutoDefault(false);
+        b->installEventFilter(this);
+    }
+    connect(m_remove, &QPushButton::clicked, this, [this] { removeCurrent(); });
+    connect(m_done, &QPushButton::clicked, this, [this] { done(); });
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_remove);
+    buttons->addWidget(m_done);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_heading);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(buttons);
+}
+
+void PricePanel::setHeading(const QString &entry) {
+    m_heading->setText(entry);
+}
+
+void PricePanel::open(const QString &database, const QString &entry) {
+    m_heading->setText(entry);
+    m_itemCode = entry.right(8);
+    m_prices.setPath(database);
+    m_prices.setRowSource(RowSource(QStringLiteral("itemprices"), QStringLiteral("itemcode = ?"),
+                                    {m_itemCode}, kPriceCode));
+    m_model->setStamp({{QStringLiteral("itemcode"), m_itemCode}});
+    if (Status s = m_prices.refresh(); !s)
+        dialogs().warning(s.error());
+    m_model->reload();
+    show();
+    raise();
+    activateWindow();
+    focusCell(0, kPriceCode);
+}
+
+void PricePanel::focusCell(int row, const QString &field) {
+    const QModelIndex target = m_model->index(row, qMax(0, m_model->columnOf(field)));
+    m_grid->setFocus(Qt::OtherFocusReason);
+    if (target.isValid()) {
+        m_grid->setCurrentIndex(target);
+        m_grid->scrollTo(target);
+    }
+}
+
+void PricePanel::removeCurrent() {
+    const QModelIndex current = m_grid->currentIndex();
+    if (!current.isValid() || m_model->isNewRow(current.row()) || !m_prices.moveTo(current.row()))
+        return;
+    if (Status s = m_prices.deleteCurrent(); !s) {
+        dialogs().warning(QStringLiteral("The price was not removed: ") + s.error());
+        return;
+    }
+    m_prices.refresh();
+    m_model->reload();
+    focusCell(qMin(current.row(), m_prices.recordCount()), kPriceCode);
+}
+
+void PricePanel::done() {
+    hide();
+    emit closed();
+}
+
+bool PricePanel::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    const int k = key->key();
+    auto *button = qobject_cast<QPushButton *>(watched);
+    const bool enter = button && (k == Qt::Key_Return || k == Qt::Key_Enter);
+    const bool panelKey = k == Qt::Key_F7 || k == Qt::Key_F8;
+    if (!panelKey && !enter)
+        return false;
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
+    if (enter)
+        button->click();
+    else if (k == Qt::Key_F8)
+        removeCurrent();
+    else
+        done();
+    return true;
+}
+
+} // namespace lumo

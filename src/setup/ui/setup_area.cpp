@@ -1,0 +1,41 @@
+#include "setup/ui/setup_area.h"
+
+#include "setup/ui/setup_library.h"
+#include "shell/areas.h"
+#include "shell/ui/keso_form.h"
+
+namespace lumo {
+
+SetupArea::SetupArea(KESOForm &form)
+    : m_library(new SetupLibrary) {
+    m_library->setExitHandler([&form] { form.closeArea(); });
+}
+
+SetupLibrary *SetupArea::library() const {
+    return m_library;
+}
+
+QWidget *SetupArea::page() {
+    return m_library;
+}
+
+void SetupArea::setWorkingDatabase(const QString &path) {
+    if (m_library)
+        m_library->setWorkingDatabase(path);
+}
+
+void SetupArea::opened() {
+    if (m_library)
+        m_library->open();
+}
+
+void SetupArea::closed() {
+    if (m_library)
+        m_library->closed();
+}
+
+void registerSetupArea(KESOForm &form) {
+    form.registerArea(areas::Setup, std::make_unique<SetupArea>(form));
+}
+
+} // namespace lumo
