@@ -165,6 +165,16 @@ int addItemCommand(const Invocation &inv) {
     return report(addItem(*db, row));
 }
 
+int deleteItemCommand(const Invocation &inv) {
+    if (inv.args.size() != 1)
+        return fail(QStringLiteral("Usage: lumo-cli --db FILE delete-item CODE"));
+    int code = 0;
+    auto db = openYear(inv, &code);
+    if (!db)
+        return code;
+    return report(removeItem(*db, padCode(arg(inv, 0), 8)));
+}
+
 const Registrar next{{QStringLiteral("next-code"), QStringLiteral("next-code desc|type"),
                       QStringLiteral("the lowest free description or type code"), nextCode}};
 const Registrar outlet{{QStringLiteral("area-for-tra"), QStringLiteral("area-for-tra NUMBER"),
@@ -188,6 +198,10 @@ const Registrar deleteCodeReg{
 const Registrar addItemReg{{QStringLiteral("add-item"),
                             QStringLiteral("add-item CODE NAME DESC-CODE TYPE-CODE"),
                             QStringLiteral("adds an item to the library"), addItemCommand}};
+const Registrar deleteItemReg{{QStringLiteral("delete-item"), QStringLiteral("delete-item CODE"),
+                               QStringLiteral("deletes an item that no document line names, "
+                                              "with its prices"),
+                               deleteItemCommand}};
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "setup/item_library.h"
 
+#include "stock/double_numbers.h"
+
 #include <QSqlRecord>
 
 namespace lumo {
@@ -76,6 +78,12 @@ Status removeItem(Database &db, const QString &itemcode) {
     UnitOfWork work(db);
     if (!work.started())
         return work.started();
+    auto free = DeleteOKItem(db, itemcode);
+    if (!free)
+        return free.status();
+    if (!*free)
+        return Status::failure(QStringLiteral("You can not delete Item Code ") + itemcode +
+                               QStringLiteral(". It is being used by the system already."));
     if (Status s = db.exec(QStringLiteral("DELETE FROM itemprices WHERE itemcode = ?"), {itemcode});
         !s)
         return s;

@@ -97,6 +97,18 @@ TEST_F(ItemLibraryTest, RemovingAnItemTakesItsPricesAlong) {
     EXPECT_EQ(count("SELECT count(*) FROM items"), 1);
 }
 
+TEST_F(ItemLibraryTest, AnItemOnADocumentLineStaysWithItsPrices) {
+    ASSERT_TRUE(db.exec("INSERT INTO items (itemcode) VALUES ('00000001')"));
+    ASSERT_TRUE(db.exec("INSERT INTO itemprices (itemcode, pricecode) VALUES ('00000001','001')"));
+    ASSERT_TRUE(db.exec("INSERT INTO repdetails (ItemCode, drno) VALUES ('00000001','000001')"));
+    const Status removed = removeItem(db, "00000001");
+    ASSERT_FALSE(removed.ok());
+    EXPECT_EQ(removed.error(),
+              "You can not delete Item Code 00000001. It is being used by the system already.");
+    EXPECT_EQ(count("SELECT count(*) FROM items"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM itemprices"), 1);
+}
+
 TEST_F(ItemLibraryTest, ALockedFileKeepsItemAndPrices) {
     ASSERT_TRUE(db.exec("INSERT INTO items (itemcode) VALUES ('00000001')"));
     ASSERT_TRUE(db.exec("INSERT INTO itemprices (itemcode, pricecode) VALUES ('00000001','001')"));

@@ -48,6 +48,8 @@ TEST(SetupCli, BuildsTheCodeTablesWithTheEditorsRules) {
         {{"delete-code", "type", "01"},
          1,
          "You can not delete Type Code 01. It is being used by the system already."},
+        {{"add-item", "124", "pink cream", "1", "1"}, 0, ""},
+        {{"delete-item", "124"}, 0, ""},
         {{"delete-area", "12"}, 0, ""},
         {{"next-code", "colour"}, 1, "Usage: lumo-cli --db FILE next-code desc|type"},
     };
@@ -63,8 +65,8 @@ TEST(SetupCli, BuildsTheCodeTablesWithTheEditorsRules) {
 
     auto year = *Database::open(db);
     EXPECT_EQ(year.scalar("SELECT areadesc FROM setuptra")->toString(), "TANAUAN, BATANGAS");
-    EXPECT_EQ(year.scalar("SELECT itemname || '|' || itemdesc || '|' || itemtype FROM items "
-                          "WHERE itemcode = '00000123'")
+    EXPECT_EQ(year.scalar("SELECT group_concat(itemname || '|' || itemdesc || '|' || itemtype) "
+                          "FROM items")
                   ->toString(),
               "ROSE CREAM|CREAMS|SKIN CARE");
     EXPECT_EQ(year.scalar("SELECT count(*) FROM area")->toInt(), 0);
