@@ -134,6 +134,8 @@ MemberArea::MemberArea(Session &session, QWidget *parent)
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
+    m_grid->setWordWrap(false);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
@@ -188,11 +190,6 @@ void MemberArea::buildFields() {
 
 void MemberArea::buildLayout() {
     auto *grid = new QGridLayout;
-    m_titleLabel = new QLabel(title(), screen());
-    m_titleLabel->setObjectName(QStringLiteral("MTitle"));
-    QFont titleFont = m_titleLabel->font();
-    titleFont.setBold(true);
-    m_titleLabel->setFont(titleFont);
     for (int i = 0; i < FieldCount; ++i) {
         grid->addWidget(m_fields->label(i), i, 0);
         grid->addWidget(field(i), i, 1);
@@ -220,7 +217,6 @@ void MemberArea::buildLayout() {
         buttonRows->addWidget(m_memberButtons[i], i / 4, i % 4);
 
     auto *layout = new QVBoxLayout(screen());
-    layout->addWidget(m_titleLabel);
     layout->addLayout(top);
     layout->addWidget(m_grid);
     layout->addLayout(buttonRows);

@@ -134,7 +134,6 @@ private:
     QList<QPushButton *> m_memberButtons;
     QList<QPushButton *> m_filterButtons;
     QLabel *m_filterLabel = nullptr;
-    QLabel *m_titleLabel = nullptr;
     QTableView *m_grid = nullptr;
     DataSourceModel *m_gridModel = nullptr;
     QPointer<LookupPopup> m_picker;

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 
@@ -17,6 +18,23 @@ Dialogs *g_installed = nullptr;
 QWidget *activeParent() {
     return QApplication::activeWindow();
 }
+
+// Without a window manager nobody hands the activation back when a box closes, and a window that
+// is not active gets no focus changes: fields left afterwards would not be cleaned or checked.
+class ActivationBack {
+public:
+    ActivationBack()
+        : m_window(QApplication::activeWindow()) {}
+    ~ActivationBack() {
+        if (m_window && m_window->isVisible() && QApplication::activeWindow() != m_window)
+            m_window->activateWindow();
+    }
+    ActivationBack(const ActivationBack &) = delete;
+    ActivationBack &operator=(const ActivationBack &) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+};
 } // namespace
 
 Dialogs &dialogs() {
@@ -29,12 +47,14 @@ void installDialogs(Dialogs *d) {
 }
 
 void WidgetDialogs::message(const QString &text) {
+    ActivationBack back;
     MsgForm form(text, activeParent());
     form.exec();
 }
 
 Dialogs::Answer WidgetDialogs::question(const QString &text, Buttons buttons, Answer defaultAnswer,
                                         const QString &title) {
+    ActivationBack back;
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, activeParent());
     auto *yes = box.addButton(QMessageBox::Yes);
     auto *no = box.addButton(QMessageBox::No);
@@ -54,15 +74,18 @@ Dialogs::Answer WidgetDialogs::question(const QString &text, Buttons buttons, An
 }
 
 void WidgetDialogs::warning(const QString &text, const QString &title) {
+    ActivationBack back;
     QMessageBox::warning(activeParent(), title, text);
 }
 
 void WidgetDialogs::information(const QString &text, const QString &title) {
+    ActivationBack back;
     QMessageBox::information(activeParent(), title, text);
 }
 
 std::optional<QString> WidgetDialogs::input(const QString &prompt, const QString &title,
                                             const QString &proposal) {
+    ActivationBack back;
     bool ok = false;
     const QString text =
         QInputDialog::getText(activeParent(), title, prompt, QLineEdit::Normal, proposal, &ok);
@@ -73,15 +96,18 @@ std::optional<QString> WidgetDialogs::input(const QString &prompt, const QString
 
 QString WidgetDialogs::openFile(const QString &title, const QString &filter,
                                 const QString &folder) {
+    ActivationBack back;
     return QFileDialog::getOpenFileName(activeParent(), title, folder, qtFileFilter(filter));
 }
 
 QString WidgetDialogs::chooseFolder(const QString &title, const QString &folder) {
+    ActivationBack back;
     return QFileDialog::getExistingDirectory(activeParent(), title, folder);
 }
 
 QString WidgetDialogs::saveFile(const QString &title, const QString &filter,
                                 const QString &proposal) {
+    ActivationBack back;
     return QFileDialog::getSaveFileName(activeParent(), title, proposal, qtFileFilter(filter));
 }
 

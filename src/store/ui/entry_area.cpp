@@ -84,7 +84,10 @@ bool EntryArea::supervisorAllows() {
         return true;
     if (m_supervisorPrompt)
         return m_supervisorPrompt();
-    return ConfirmSupervisor(m_session.usersFilePath(), window());
+    const bool confirmed = ConfirmSupervisor(m_session.usersFilePath(), window());
+    // Without a window manager the area's window would stay inactive behind the closed prompt.
+    window()->activateWindow();
+    return confirmed;
 }
 
 QString EntryArea::formatCount(int count) {

@@ -23,7 +23,9 @@ LookupPopup::LookupPopup(QWidget *screen, const QString &objectName)
     m_view = new QTableView(this);
     m_view->setObjectName(objectName + QStringLiteral("Grid"));
     m_view->verticalHeader()->hide();
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
     m_view->horizontalHeader()->setStretchLastSection(true);
+    m_view->setWordWrap(false);
     m_model = new DataSourceModel(m_data, {}, this);
     m_search = new GridSearch(m_view, m_model);
 
@@ -55,9 +57,15 @@ Status LookupPopup::open(const QString &path, const RowSource &rows,
     if (m_screen && parentWidget() != m_screen->window())
         setParent(m_screen->window());
     if (m_screen) {
-        const QRect area(m_screen->mapTo(m_screen->window(), QPoint(0, 0)), m_screen->size());
-        const QSize size(qMax(480, area.width() * 4 / 5), qMax(240, area.height() * 3 / 5));
-        setGeometry(QRect(area.center() - QPoint(size.width() / 2, size.height() / 2), size));
+        // Over the area, as wide as the window allows for a grid of names.
+        const QWidget *window = m_screen->window();
+        const QRect area(m_screen->mapTo(window, QPoint(0, 0)), m_screen->size());
+        const QSize size(qMin(window->width() - 16, qMax(area.width(), 720)),
+                         qMin(window->height() - 16, qMax(area.height() * 3 / 5, 320)));
+        QRect placed(area.center() - QPoint(size.width() / 2, size.height() / 2), size);
+        placed.moveLeft(qBound(8, placed.left(), qMax(8, window->width() - size.width() - 8)));
+        placed.moveTop(qBound(8, placed.top(), qMax(8, window->height() - size.height() - 8)));
+        setGeometry(placed);
         m_screen->setEnabled(false);
     }
     m_closing = false;
@@ -66,6 +74,7 @@ Status LookupPopup::open(const QString &path, const RowSource &rows,
     activateWindow();
 
     m_search->reload();
+    m_view->resizeColumnsToContents();
     const int column = qMax(0, m_model->columnOf(currentField));
     if (m_data.hasCurrent())
         m_view->setCurrentIndex(m_model->index(m_data.position(), column));
