@@ -62,7 +62,10 @@ PricePanel::PricePanel(QWidget *parent)
     m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::AnyKeyPressed);
     m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->setWordWrap(false);
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     m_grid->installEventFilter(this);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     connect(m_model, &SetupGridModel::refused, this,
             [](const QString &message) { ShowMessage(message); });
     connect(m_model, &SetupGridModel::writeFailed, this, [](const QString &message) {
@@ -114,6 +117,7 @@ void PricePanel::open(const QString &database, const QString &entry) {
     if (Status s = m_prices.refresh(); !s)
         dialogs().warning(s.error());
     m_model->reload();
+    m_grid->resizeColumnsToContents();
     show();
     raise();
     activateWindow();

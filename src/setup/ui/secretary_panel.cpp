@@ -54,6 +54,8 @@ SecretaryPanel::SecretaryPanel(QWidget *parent, TraceBuffer &digits)
     m_grid->setObjectName(QStringLiteral("DumGrid"));
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->setWordWrap(false);
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     m_model = new DataSourceModel(m_members,
                                   {{QStringLiteral("idno"), QStringLiteral("ID No.")},
                                    {QStringLiteral("lastname"), QStringLiteral("Last Name")},
@@ -120,6 +122,7 @@ void SecretaryPanel::open(const QString &database, const QString &areacode,
     if (current)
         m_members.findFirst(QStringLiteral("idno = ?"), {m_assignment->text().left(6)});
     m_search->reload();
+    m_grid->resizeColumnsToContents();
     m_search->showCurrent();
     m_area->setText(areaName);
     m_digits.clear();

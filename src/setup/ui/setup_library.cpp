@@ -110,6 +110,13 @@ public:
     }
 };
 
+// One line per row, as narrow as the texts allow.
+void tidyGrid(QTableView *grid) {
+    grid->setWordWrap(false);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    grid->horizontalHeader()->setStretchLastSection(true);
+}
+
 bool isGridKey(int key) {
     switch (key) {
     case Qt::Key_Insert:
@@ -229,7 +236,7 @@ QWidget *SetupLibrary::buildGridPage(int page) {
                                                   : QAbstractItemView::DoubleClicked |
                                                         QAbstractItemView::EditKeyPressed |
                                                         QAbstractItemView::AnyKeyPressed);
-    grid->horizontalHeader()->setStretchLastSection(true);
+    tidyGrid(grid);
     grid->horizontalHeader()->setSectionsClickable(true);
     grid->installEventFilter(this);
     connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, page](int s) {
@@ -269,6 +276,8 @@ QWidget *SetupLibrary::buildPricePage() {
     m_itemList = new QListWidget(w);
     m_itemList->setObjectName(QStringLiteral("ItemList"));
     m_itemList->installEventFilter(this);
+    // Long names scroll rather than widen the window.
+    m_itemList->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     m_prices = new PricePanel(w);
     connect(m_itemList, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { m_prices->setHeading(item->text()); });
@@ -334,8 +343,10 @@ void SetupLibrary::reload(int page) {
     DataSource &data = m_data[size_t(page)];
     if (Status s = data.refresh(); !s)
         dialogs().warning(s.error());
-    if (m_models[size_t(page)])
+    if (m_models[size_t(page)]) {
         m_models[size_t(page)]->reload();
+        m_grids[size_t(page)]->resizeColumnsToContents();
+    }
 }
 
 void SetupLibrary::focusGrid(int page, int row, int column) {
