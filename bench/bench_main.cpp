@@ -2,6 +2,8 @@
 // reading the same rows through the engine directly. The table at the end gives the ratios.
 
 #include "bench_data.h"
+#include "code_bench.h"
+#include "member_bench.h"
 #include "ratio_reporter.h"
 
 #include "store/database.h"
@@ -228,6 +230,8 @@ int main(int argc, char **argv) {
         if (data.database.isEmpty())
             return 1;
         registerYear(data);
+        registerMemberBenchmarks(data);
+        registerCodeBenchmarks(data);
     }
     RatioReporter reporter;
     reporter.setLimit("NextTRANo", 2.0);
