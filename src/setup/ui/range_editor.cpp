@@ -10,6 +10,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 
 namespace lumo {
 
@@ -35,6 +36,8 @@ RangeEditor::RangeEditor(QWidget *parent, TraceBuffer &digits)
     installPickerKeys(m_picker);
     connect(m_picker, &LookupPopup::taken, this, [this] { pickerTaken(); });
     connect(m_picker, &LookupPopup::cancelled, this, [this] { focusField(RangeAreaField); });
+    // a click starts a new code
+    connect(m_picker->view(), &QTableView::clicked, this, [this] { m_digits.clear(); });
 }
 
 void RangeEditor::open(const QString &database) {

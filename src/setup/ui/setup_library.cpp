@@ -488,6 +488,14 @@ void SetupLibrary::emptyCell(int page, int row, const QString &field) {
 
 namespace {
 
+// A delete that the file refused: what was kept and why. An in-use refusal says it all itself.
+void notDeleted(const QString &what, const QString &error) {
+    if (error.startsWith(QLatin1String("You can not delete")))
+        dialogs().warning(error);
+    else
+        dialogs().warning(what + QStringLiteral(" was not deleted: ") + error);
+}
+
 bool confirmed(const QString &question) {
     return dialogs().question(question, Dialogs::Buttons::YesNo, Dialogs::Answer::No) ==
            Dialogs::Answer::Yes;
@@ -501,7 +509,7 @@ void SetupLibrary::deleteArea(int row) {
     auto db = Database::open(m_database);
     auto free = db ? DeleteOKArea(*db, code) : Result<bool>(db.status());
     if (!free) {
-        dialogs().warning(free.error());
+        notDeleted(QStringLiteral("Area Code ") + code, free.error());
         return;
     }
     if (!*free) {
@@ -511,7 +519,7 @@ void SetupLibrary::deleteArea(int row) {
     if (data.recordCount() == 0 || !confirmed(areaDeleteQuestion(code)))
         return;
     if (Status s = removeArea(*db, code); !s) {
-        dialogs().warning(s.error());
+        notDeleted(QStringLiteral("Area Code ") + code, s.error());
         return;
     }
     reload(AreaPage);
@@ -527,7 +535,7 @@ void SetupLibrary::deleteRange(int row) {
     if (!confirmed(rangeDeleteQuestion(from, upTo)))
         return;
     if (Status s = data.deleteCurrent(); !s) {
-        dialogs().warning(QStringLiteral("The T.R.A. range was not deleted: ") + s.error());
+        notDeleted(QStringLiteral("The T.R.A. range"), s.error());
         return;
     }
     reload(RangePage);
@@ -539,9 +547,12 @@ void SetupLibrary::deleteCode(int page, int row) {
     DataSource &data = m_data[size_t(page)];
     const QString code = data.value(0).toString();
     auto db = Database::open(m_database);
+    const QString what =
+        (table == CodeTable::Types ? QStringLiteral("Type Code ") : QStringLiteral("Desc. Code ")) +
+        code;
     auto free = db ? deleteOK(*db, table, code) : Result<bool>(db.status());
     if (!free) {
-        dialogs().warning(free.error());
+        notDeleted(what, free.error());
         return;
     }
     if (!*free) {
@@ -551,7 +562,7 @@ void SetupLibrary::deleteCode(int page, int row) {
     if (!confirmed(codeDeleteQuestion(table, code)))
         return;
     if (Status s = removeCode(*db, table, code); !s) {
-        dialogs().warning(s.error());
+        notDeleted(what, s.error());
         return;
     }
     reload(page);
@@ -565,7 +576,7 @@ void SetupLibrary::deleteItem(int row) {
     auto db = Database::open(m_database);
     auto free = db ? DeleteOKItem(*db, code) : Result<bool>(db.status());
     if (!free) {
-        dialogs().warning(free.error());
+        notDeleted(QStringLiteral("Item Code ") + code, free.error());
         return;
     }
     if (!*free) {
@@ -578,7 +589,7 @@ void SetupLibrary::deleteItem(int row) {
     if (!confirmed(itemDeleteQuestion(code)))
         return;
     if (Status s = removeItem(*db, code); !s) {
-        dialogs().warning(s.error());
+        notDeleted(QStringLiteral("Item Code ") + code, s.error());
         return;
     }
     reload(ItemPage);
