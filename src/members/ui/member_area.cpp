@@ -127,21 +127,7 @@ MemberArea::MemberArea(Session &session, QWidget *parent)
                              {QStringLiteral("middlename"), QStringLiteral("Middle Name")},
                              {QStringLiteral("StatDesc"), QStringLiteral("Status")}},
                             this);
-    m_grid = new QTableView(screen());
-    m_grid->setObjectName(QStringLiteral("MEGrid"));
-    m_grid->setModel(m_gridModel);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
-    m_grid->setWordWrap(false);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) {
-                if (current.isValid())
-                    m_uplineData.moveTo(current.row());
-            });
+    m_grid = addGrid(QStringLiteral("MEGrid"), m_gridModel);
 
     m_picker = new LookupPopup(screen(), QStringLiteral("UplinePicker"));
     connect(m_picker, &LookupPopup::taken, this, &MemberArea::takePickedUpline);

@@ -2,12 +2,16 @@
 
 #include "shell/session.h"
 #include "shell/ui/super_form.h"
+#include "store/data_source.h"
+#include "store/ui/data_source_model.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace lumo {
@@ -73,6 +77,25 @@ void EntryArea::showDocumentList(const QStringList &entries, int count,
 
 bool EntryArea::asksSupervisor() const {
     return m_session.options().askSupervisor;
+}
+
+QTableView *EntryArea::addGrid(const QString &objectName, DataSourceModel *model) {
+    auto *grid = new QTableView(m_screen);
+    grid->setObjectName(objectName);
+    grid->setModel(model);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setWordWrap(false);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, grid,
+            [model](const QModelIndex &current) {
+                if (current.isValid())
+                    model->source().moveTo(current.row());
+            });
+    return grid;
 }
 
 void EntryArea::setSupervisorPrompt(std::function<bool()> prompt) {

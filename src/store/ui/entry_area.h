@@ -11,9 +11,11 @@
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QTableView;
 
 namespace lumo {
 
+class DataSourceModel;
 class Session;
 
 // What every entry area of the main window shares: the row of F-key buttons ("SAVE = F2",
@@ -47,6 +49,10 @@ public:
     QListWidget *documentList() const { return m_list; }
     QLabel *countLabel() const { return m_countLabel; }
     void showDocumentList(const QStringList &entries, int count, const QString &countCaption);
+
+    // A read-only grid over a data source's rows (an area's lines or uplines): whole rows are
+    // selected, one at a time, and the source's cursor follows the grid's current row.
+    QTableView *addGrid(const QString &objectName, DataSourceModel *model);
 
     // "Ask Supervisor Every Delete Transaction" as the main window last read it.
     bool asksSupervisor() const;
