@@ -67,15 +67,15 @@ protected:
     }
     bool anyTabEnabled() const {
         for (int i = 0; i < tabs->count(); ++i)
-            if (tabs->isTabEnabled(i))
+            if (tabs->widget(i)->isEnabled())
                 return true;
         return false;
     }
     bool allTabsEnabled() const {
         for (int i = 0; i < tabs->count(); ++i)
-            if (!tabs->isTabEnabled(i) || !tabs->widget(i)->isEnabled())
+            if (!tabs->widget(i)->isEnabled())
                 return false;
-        return true;
+        return tabs->isEnabled();
     }
     // Presses the button from the keyboard, as a user tabbing to it would.
     void pressSync() {

@@ -48,7 +48,6 @@ void DescriptionSyncPanel::attachTabs(QTabWidget *tabs) {
 }
 
 void DescriptionSyncPanel::setPage(int page) {
-    // Disabling the open tab moves the tab bar on to another one; the run keeps its page.
     if (m_running)
         return;
     m_page = page;
@@ -61,14 +60,14 @@ void DescriptionSyncPanel::setPage(int page) {
 void DescriptionSyncPanel::setTabsEnabled(bool enabled) {
     if (!m_tabs)
         return;
-    // Disabling a tab disables its page, the grid on it included, and moves the current tab
-    // away from it: the page comes back with the tabs.
-    if (!enabled)
-        m_heldPage = m_tabs->currentIndex();
-    for (int i = 0; i < m_tabs->count(); ++i)
-        m_tabs->setTabEnabled(i, enabled);
-    if (enabled)
-        m_tabs->setCurrentIndex(m_heldPage);
+    // The whole tab control, pages and grids with it; the open page stays the open page. Held
+    // tabs come back as they were found (an editor panel may hold them too).
+    if (!enabled) {
+        m_tabsWereEnabled = m_tabs->isEnabled();
+        m_tabs->setEnabled(false);
+    } else {
+        m_tabs->setEnabled(m_tabsWereEnabled);
+    }
 }
 
 void DescriptionSyncPanel::synchronize() {

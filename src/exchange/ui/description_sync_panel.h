@@ -15,7 +15,7 @@ namespace lumo {
 // `SyncButt` with its progress bar `SyncBar`, under the Setup Library's grids. It follows the
 // current setup page: pages 0, 2, 4 and 5 synchronise the names that documents copied from their
 // code table, pages 1 and 3 leave the button disabled. While a run goes on the setup tabs are
-// disabled and the run can be cancelled; afterwards the tabs are enabled again, however it ended.
+// disabled and the run can be stopped; afterwards the tabs are as they were, however it ended.
 class DescriptionSyncPanel : public QWidget {
     Q_OBJECT
 public:
@@ -54,7 +54,7 @@ private:
     QString m_database;
     QPointer<QTabWidget> m_tabs;
     int m_page = 0;
-    int m_heldPage = 0;
+    bool m_tabsWereEnabled = true;
     int m_batchRows = 200;
     bool m_running = false;
     std::atomic_bool m_cancelled = false;
