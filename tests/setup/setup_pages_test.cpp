@@ -1,6 +1,7 @@
 #include "setup_window.h"
 
 #include "setup/ui/price_panel.h"
+#include "stock/ui/code_changer_panel.h"
 #include "store/ui/lookup_popup.h"
 
 #include <QLabel>
@@ -28,6 +29,7 @@ protected:
             "('00000001','002',12), ('00000002','001',20)");
         sql("INSERT INTO repdetails (ItemCode, drno) VALUES ('00000002','000001')");
     }
+    int currentRow() const { return grid(SetupLibrary::ItemPage)->currentIndex().row(); }
     int count(const QString &table, const QString &where = QStringLiteral("1")) {
         return value("SELECT count(*) FROM " + table + " WHERE " + where).toInt();
     }
@@ -146,10 +148,8 @@ TEST_F(SetupPagesTest, TypeAndDescriptionCodesOfItemsStay) {
 }
 
 TEST_F(SetupPagesTest, AnUnusedItemGoesWithItsPricesAndAUsedOneOffersTheCodeChanger) {
-    QStringList changerCalls;
     open(SetupLibrary::ItemPage);
-    library->setItemCodeChanger(
-        [&](const QString &code, const QString &name) { changerCalls << code + " - " + name; });
+    CodeChangerPanel *changer = library->codeChanger();
 
     // items by name: BLUSH (unused), CREAM (on a replacement line)
     selectCell(SetupLibrary::ItemPage, 1, "ItemCode");
@@ -158,14 +158,30 @@ TEST_F(SetupPagesTest, AnUnusedItemGoesWithItsPricesAndAUsedOneOffersTheCodeChan
     EXPECT_EQ(dialogs.last("question"),
               "You can not delete Item Code 00000002. It is being used by the system already.\n"
               "However, you can still change this Item Code if you wish to. Change Item Code?");
-    EXPECT_TRUE(changerCalls.isEmpty());
+    EXPECT_FALSE(changer->isVisible());
+
     dialogs.answer(test::ScriptedDialogs::Answer::Yes);
     press(Qt::Key_Delete);
-    EXPECT_EQ(changerCalls, QStringList{"00000002 - CREAM"});
+    ASSERT_TRUE(changer->isVisible());
+    EXPECT_EQ(changer->captionLabel()->text(), "00000002 - CREAM");
+    EXPECT_EQ(changer->newCodeField()->text(), "00000000");
     EXPECT_FALSE(library->setupTab()->isEnabled());
-    library->codeChangerClosed();
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(changer->isVisible());
     EXPECT_TRUE(library->setupTab()->isEnabled());
-    EXPECT_EQ(count("items"), 2);
+    EXPECT_EQ(focused(), grid(SetupLibrary::ItemPage));
+
+    // renamed, the item is current under its new code
+    dialogs.answer(test::ScriptedDialogs::Answer::Yes);
+    press(Qt::Key_Delete);
+    dialogs.answer(test::ScriptedDialogs::Answer::Yes);
+    retype("7");
+    press(Qt::Key_F2);
+    EXPECT_FALSE(changer->isVisible());
+    EXPECT_EQ(count("repdetails", "ItemCode = '00000007'"), 1);
+    EXPECT_EQ(focused(), grid(SetupLibrary::ItemPage));
+    EXPECT_EQ(library->data(SetupLibrary::ItemPage).value("itemcode").toString(), "00000007");
+    EXPECT_EQ(cell(SetupLibrary::ItemPage, currentRow(), "ItemCode"), "00000007");
 
     selectCell(SetupLibrary::ItemPage, 0, "ItemCode");
     dialogs.answer(test::ScriptedDialogs::Answer::Yes);

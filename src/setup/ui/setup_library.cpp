@@ -1,5 +1,6 @@
 #include "setup/ui/setup_library.h"
 
+#include "exchange/ui/description_sync_panel.h"
 #include "members/areas.h"
 #include "setup/grid_rules.h"
 #include "setup/item_library.h"
@@ -12,6 +13,7 @@
 #include "setup/ui/secretary_panel.h"
 #include "setup/ui/setup_grid_model.h"
 #include "stock/double_numbers.h"
+#include "stock/ui/code_changer_panel.h"
 #include "store/ui/dialogs.h"
 #include "store/ui/lookup_popup.h"
 
@@ -42,7 +44,6 @@ struct PageInfo {
     const char *order;
     QList<GridColumn> columns;
     QStringList editable;
-    const char *sync; // "" where the synchronise button is disabled
 };
 
 const PageInfo &pageInfo(int page) {
@@ -53,8 +54,7 @@ const PageInfo &pageInfo(int page) {
          {{"Codes", "Area Code"},
           {"Description", "Barangay/Town/City"},
           {"Description2", "Province"}},
-         {"Description", "Description2"},
-         "* SYNCHRONIZE AREA CODES"},
+         {"Description", "Description2"}},
         {"T.&R.A. # Per Area",
          "setuptra",
          "tralow",
@@ -62,8 +62,7 @@ const PageInfo &pageInfo(int page) {
           {"TRAHigh", "Up To"},
           {"AreaCode", "Area Code"},
           {"AreaDesc", "Area Description"}},
-         {},
-         ""},
+         {}},
         {"Item &Names",
          "items",
          "itemname",
@@ -73,21 +72,18 @@ const PageInfo &pageInfo(int page) {
           {"ItemDesc", "Item Description"},
           {"TypeCode", "Type Code"},
           {"ItemType", "Item Type"}},
-         {"ItemName"},
-         "* SYNCHRONIZE ITEM NAMES"},
-        {"Item &Prices", "items", "itemname", {}, {}, ""},
+         {"ItemName"}},
+        {"Item &Prices", "items", "itemname", {}, {}},
         {"Item &Descriptions",
          "descz",
          "descdesc",
          {{"DescCode", "Desc. Code"}, {"DescDesc", "Desc. Description"}},
-         {"DescDesc"},
-         "* SYNCHRONIZE ITEM DESCRIPTIONS"},
+         {"DescDesc"}},
         {"Item &Types",
          "typez",
          "typedesc",
          {{"TypeCode", "Type Code"}, {"TypeDesc", "Type Description"}},
-         {"TypeDesc"},
-         "* SYNCHRONIZE ITEM TYPES"},
+         {"TypeDesc"}},
     };
     return pages[page];
 }
@@ -147,30 +143,22 @@ SetupLibrary::SetupLibrary(QWidget *parent)
             choosePage(page);
     });
 
-    m_syncButt = new QPushButton(QString::fromLatin1(pageInfo(AreaPage).sync), this);
-    m_syncButt->setObjectName(QStringLiteral("SyncButt"));
-    m_syncButt->setAutoDefault(false);
-    m_syncBar = new QProgressBar(this);
-    m_syncBar->setObjectName(QStringLiteral("SyncBar"));
-    m_syncBar->setRange(0, 100);
-    m_syncBar->hide();
+    m_sync = new DescriptionSyncPanel(this);
+    m_sync->attachTabs(m_tab);
     m_exitButt = new QPushButton(QStringLiteral("CLICK HERE TO EXIT SETUP LIBRARY"), this);
     m_exitButt->setObjectName(QStringLiteral("SetupExit"));
     m_exitButt->setAutoDefault(false);
     m_exitButt->installEventFilter(this);
-    connect(m_syncButt, &QPushButton::clicked, this, [this] {
-        if (m_synchronize)
-            m_synchronize(currentPage());
-    });
+    // The area stays open while a synchronisation runs.
+    connect(m_sync, &DescriptionSyncPanel::runningChanged, this,
+            [this](bool running) { m_exitButt->setEnabled(!running); });
     connect(m_exitButt, &QPushButton::clicked, this, [this] {
         if (m_exit)
             m_exit();
     });
 
     auto *bottom = new QHBoxLayout;
-    bottom->addWidget(m_syncButt);
-    bottom->addWidget(m_syncBar, 1);
-    bottom->addStretch();
+    bottom->addWidget(m_sync, 1);
     bottom->addWidget(m_exitButt);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tab, 1);
@@ -195,6 +183,14 @@ SetupLibrary::SetupLibrary(QWidget *parent)
     connect(m_secretaries, &SecretaryPanel::closed, this, [this] {
         m_secretaryButt->setEnabled(true);
         panelClosed(AreaPage);
+    });
+
+    m_codeChanger = new CodeChangerPanel(this);
+    connect(m_codeChanger, &CodeChangerPanel::itemCodeChanged, this,
+            [this](const QString &, const QString &newCode) { m_changedCode = newCode; });
+    connect(m_codeChanger, &CodeChangerPanel::closed, this, [this] {
+        codeChangerClosed(m_changedCode);
+        m_changedCode.clear();
     });
 
     m_itemPicker = new LookupPopup(m_grids[ItemPage], QStringLiteral("ItemGridPicker"));
@@ -294,8 +290,18 @@ QWidget *SetupLibrary::buildPricePage() {
     return w;
 }
 
+QPushButton *SetupLibrary::syncButton() const {
+    return m_sync->syncButton();
+}
+
+QProgressBar *SetupLibrary::syncBar() const {
+    return m_sync->syncBar();
+}
+
 void SetupLibrary::setWorkingDatabase(const QString &path) {
     m_database = path;
+    m_sync->setDatabase(path);
+    m_codeChanger->setDatabase(path);
     for (DataSource &data : m_data)
         data.setPath(path);
     for (SetupGridModel *model : m_models)
@@ -316,6 +322,15 @@ void SetupLibrary::open() {
 }
 
 void SetupLibrary::closed() {
+    // Whatever was left open goes with the area.
+    for (QWidget *panel :
+         std::initializer_list<QWidget *>{m_areaEditor, m_rangeEditor, m_itemEditor, m_descEditor,
+                                          m_typeEditor, m_secretaries, m_codeChanger, m_prices})
+        panel->hide();
+    for (LookupPopup *picker : {m_rangeEditor->picker(), m_itemEditor->picker(), m_itemPicker})
+        picker->closePopup();
+    setTabsEnabled(true);
+    m_secretaryButt->setEnabled(true);
     for (int page = 0; page < PageCount; ++page)
         m_tab->setTabText(page, withoutAccessKey(QString::fromLatin1(pageInfo(page).caption)));
 }
@@ -325,10 +340,6 @@ int SetupLibrary::currentPage() const {
 }
 
 void SetupLibrary::choosePage(int page) {
-    const QString sync = QString::fromLatin1(pageInfo(page).sync);
-    if (!sync.isEmpty())
-        m_syncButt->setText(sync);
-    m_syncButt->setEnabled(!sync.isEmpty());
     if (page != PricePage)
         m_prices->hide();
     if (page == PricePage) {
@@ -580,10 +591,11 @@ void SetupLibrary::deleteItem(int row) {
         return;
     }
     if (!*free) {
-        if (!confirmed(itemInUseQuestion(code)) || !m_codeChanger)
+        if (!confirmed(itemInUseQuestion(code)))
             return;
         setTabsEnabled(false);
-        m_codeChanger(code, name);
+        m_changedCode.clear();
+        m_codeChanger->open(code, name);
         return;
     }
     if (!confirmed(itemDeleteQuestion(code)))
@@ -599,8 +611,8 @@ void SetupLibrary::deleteItem(int row) {
 void SetupLibrary::codeChangerClosed(const QString &itemcode) {
     setTabsEnabled(true);
     const int column = m_grids[ItemPage]->currentIndex().column();
-    reload(ItemPage);
     int row = currentRow(ItemPage);
+    reload(ItemPage);
     if (!itemcode.isEmpty() &&
         m_data[ItemPage].findFirst(QStringLiteral("itemcode = ?"), {itemcode}))
         row = m_data[ItemPage].position();

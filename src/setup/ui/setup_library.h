@@ -20,7 +20,9 @@ class QTableView;
 namespace lumo {
 
 class AreaEditor;
+class CodeChangerPanel;
 class CodeEditor;
+class DescriptionSyncPanel;
 class ItemEditor;
 class LookupPopup;
 class PricePanel;
@@ -65,8 +67,9 @@ public:
     DataSource &data(int page) { return m_data[size_t(page)]; }
     QListWidget *itemList() const { return m_itemList; }
     QLabel *itemListCaption() const { return m_itemCaption; }
-    QPushButton *syncButton() const { return m_syncButt; }
-    QProgressBar *syncBar() const { return m_syncBar; }
+    QPushButton *syncButton() const;
+    QProgressBar *syncBar() const;
+    DescriptionSyncPanel *syncPanel() const { return m_sync; }
     QPushButton *exitButton() const { return m_exitButt; }
     QPushButton *secretaryButton() const { return m_secretaryButt; }
     AreaEditor *areaEditor() const { return m_areaEditor; }
@@ -77,22 +80,15 @@ public:
     }
     SecretaryPanel *secretaryPanel() const { return m_secretaries; }
     PricePanel *pricePanel() const { return m_prices; }
+    CodeChangerPanel *codeChanger() const { return m_codeChanger; }
     // The description and type pickers of the items grid.
     LookupPopup *itemGridPicker() const { return m_itemPicker; }
 
     // "CLICK HERE TO EXIT SETUP LIBRARY" (or Esc on it).
     void setExitHandler(std::function<void()> exit) { m_exit = std::move(exit); }
-    // The synchronise button of pages 0, 2, 4 and 5, with the page.
-    void setSynchronizer(std::function<void(int page)> synchronize) {
-        m_synchronize = std::move(synchronize);
-    }
-    // The item code changer for a used item: its code and name. The tabs stay disabled until
-    // codeChangerClosed().
-    void setItemCodeChanger(std::function<void(const QString &code, const QString &name)> open) {
-        m_codeChanger = std::move(open);
-    }
-    // The code changer is gone: the tabs come back, the items are read again with `itemcode`
-    // (the new code, or "" when cancelled) current, and the items grid takes the focus.
+    // The item code changer is gone: the tabs come back, the items are read again with
+    // `itemcode` (the new code, or "" when nothing changed) current, and the items grid takes
+    // the focus.
     void codeChangerClosed(const QString &itemcode = {});
     // While a panel is open the tab control is disabled.
     void setTabsEnabled(bool enabled);
@@ -128,8 +124,7 @@ private:
     QTabWidget *m_tab = nullptr;
     QListWidget *m_itemList = nullptr;
     QLabel *m_itemCaption = nullptr;
-    QPushButton *m_syncButt = nullptr;
-    QProgressBar *m_syncBar = nullptr;
+    DescriptionSyncPanel *m_sync = nullptr;
     QPushButton *m_exitButt = nullptr;
     QPushButton *m_secretaryButt = nullptr;
     AreaEditor *m_areaEditor = nullptr;
@@ -139,12 +134,12 @@ private:
     CodeEditor *m_typeEditor = nullptr;
     SecretaryPanel *m_secretaries = nullptr;
     PricePanel *m_prices = nullptr;
+    CodeChangerPanel *m_codeChanger = nullptr;
+    QString m_changedCode;
     LookupPopup *m_itemPicker = nullptr;
     QString m_pickerField;
 
     std::function<void()> m_exit;
-    std::function<void(int)> m_synchronize;
-    std::function<void(const QString &, const QString &)> m_codeChanger;
 };
 
 } // namespace lumo
