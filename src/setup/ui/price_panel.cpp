@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -130,6 +131,9 @@ void PricePanel::focusCell(int row, const QString &field) {
     if (target.isValid()) {
         m_grid->setCurrentIndex(target);
         m_grid->scrollTo(target);
+        // the item's code stays in sight beside the price code
+        if (target.column() <= 1)
+            m_grid->horizontalScrollBar()->setValue(0);
     }
 }
 

@@ -158,7 +158,8 @@ SetupLibrary::SetupLibrary(QWidget *parent)
     });
 
     auto *bottom = new QHBoxLayout;
-    bottom->addWidget(m_sync, 1);
+    bottom->addWidget(m_sync);
+    bottom->addStretch();
     bottom->addWidget(m_exitButt);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tab, 1);
@@ -269,6 +270,8 @@ QWidget *SetupLibrary::buildPricePage() {
         RowSource(QStringLiteral("items"), {}, {}, QStringLiteral("itemname")));
     m_itemCaption = new QLabel(w);
     m_itemCaption->setObjectName(QStringLiteral("ItemCaption"));
+    m_itemCaption->setWordWrap(true);
+    m_itemCaption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_itemList = new QListWidget(w);
     m_itemList->setObjectName(QStringLiteral("ItemList"));
     m_itemList->installEventFilter(this);
@@ -285,8 +288,8 @@ QWidget *SetupLibrary::buildPricePage() {
     left->addWidget(m_itemCaption);
     left->addWidget(m_itemList, 1);
     auto *layout = new QHBoxLayout(w);
-    layout->addLayout(left, 2);
-    layout->addWidget(m_prices, 3);
+    layout->addLayout(left, 1);
+    layout->addWidget(m_prices, 2);
     return w;
 }
 
