@@ -25,6 +25,10 @@ DescriptionSyncPanel::DescriptionSyncPanel(QWidget *parent)
     m_cancel = new QPushButton(QStringLiteral("STOP = ESC"), this);
     m_cancel->setObjectName(QStringLiteral("SyncStopButt"));
     m_cancel->setAutoDefault(false);
+    // The stop button keeps its room while hidden, so a run does not widen the window.
+    QSizePolicy keep = m_cancel->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_cancel->setSizePolicy(keep);
     m_cancel->hide();
     for (QPushButton *b : {m_button, m_cancel})
         b->installEventFilter(this);
