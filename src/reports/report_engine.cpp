@@ -17,9 +17,10 @@ ReportDestination destinationFromSetting(int printSetting) {
     return printSetting == 2 ? ReportDestination::Printer : ReportDestination::Screen;
 }
 
-ReportEngine::ReportEngine(QString programDir, const Clock &clock)
+ReportEngine::ReportEngine(QString programDir, const Clock &clock, const Settings *settings)
     : m_programDir(QDir::cleanPath(programDir))
-    , m_clock(clock) {}
+    , m_clock(clock)
+    , m_settings(settings) {}
 
 void ReportEngine::setFormula(int index, const QString &text) {
     if (index == 0 || index == 1)
@@ -31,7 +32,11 @@ QString ReportEngine::formula(int index) const {
 }
 
 QString ReportEngine::templatePath(int number) const {
-    const bool preprinted = m_preprintedTra ? *m_preprintedTra : Settings().preTra();
+    bool preprinted = false;
+    if (m_preprintedTra)
+        preprinted = *m_preprintedTra;
+    else
+        preprinted = m_settings ? m_settings->preTra() : Settings().preTra();
     return m_programDir + QLatin1Char('/') + reportFileName(number, preprinted);
 }
 

@@ -10,6 +10,7 @@
 namespace lumo {
 
 class Clock;
+class Settings;
 
 // 0 = preview window, 1 = printer.
 enum class ReportDestination { Screen = 0, Printer = 1 };
@@ -34,7 +35,8 @@ struct ReportJob {
 // and the working year's database (and so its companion with the barcode lists).
 class ReportEngine {
 public:
-    ReportEngine(QString programDir, const Clock &clock);
+    // Without settings the user's own store is read.
+    ReportEngine(QString programDir, const Clock &clock, const Settings *settings = nullptr);
 
     void setWorkingDatabase(const QString &path) { m_workingDatabase = path; }
     const QString &workingDatabase() const { return m_workingDatabase; }
@@ -65,6 +67,7 @@ private:
 
     QString m_programDir;
     const Clock &m_clock;
+    const Settings *m_settings = nullptr;
     QString m_workingDatabase;
     QString m_formulas[2];
     bool m_printingDisabled = false;

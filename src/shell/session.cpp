@@ -1,5 +1,6 @@
 #include "shell/session.h"
 
+#include "reports/report_engine.h"
 #include "store/numbering.h"
 
 namespace lumo {
@@ -8,12 +9,20 @@ Session::Session(Settings &settings, Clock &clock, QString programDir)
     : m_settings(settings)
     , m_clock(clock)
     , m_programDir(std::move(programDir))
+    , m_reportEngine(std::make_unique<ReportEngine>(m_programDir, clock, &settings))
     , m_memberNameLookup([this](const QString &nameCode) {
         if (m_workingDatabase.isEmpty())
             return QString();
         const auto name = GetMemberName(m_workingDatabase, nameCode);
         return name ? *name : QString();
     }) {}
+
+Session::~Session() = default;
+
+void Session::setWorkingDatabase(const QString &path) {
+    m_workingDatabase = path;
+    m_reportEngine->setWorkingDatabase(path);
+}
 
 void Session::setUserAdministration(std::function<void()> open) {
     m_userAdministration = std::move(open);

@@ -6,10 +6,12 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace lumo {
 
 class Clock;
+class ReportEngine;
 class Settings;
 
 // What the running program shares between its windows and routines. Windows receive it; nothing
@@ -17,6 +19,7 @@ class Settings;
 class Session {
 public:
     Session(Settings &settings, Clock &clock, QString programDir);
+    ~Session();
     Session(const Session &) = delete;
     Session &operator=(const Session &) = delete;
 
@@ -34,7 +37,12 @@ public:
 
     // The yearly database; empty until the working date is confirmed.
     const QString &workingDatabase() const { return m_workingDatabase; }
-    void setWorkingDatabase(const QString &path) { m_workingDatabase = path; }
+    // The report engine follows it.
+    void setWorkingDatabase(const QString &path);
+
+    // The program's one report engine: templates from the program folder, today from the clock,
+    // rows from the working database.
+    ReportEngine &reportEngine() const { return *m_reportEngine; }
 
     // The user administration window (Ctrl+F8). Nothing happens until a window is provided.
     void setUserAdministration(std::function<void()> open);
@@ -56,6 +64,7 @@ private:
     QString m_usersFilePath;
     CurrentUser m_currentUser;
     QString m_workingDatabase;
+    std::unique_ptr<ReportEngine> m_reportEngine;
     SessionOptions m_options;
     std::function<void()> m_userAdministration;
     std::function<QString(const QString &)> m_memberNameLookup;

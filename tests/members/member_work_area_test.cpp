@@ -4,6 +4,8 @@
 #include "scripted_dialogs.h"
 
 #include "members/ui/member_area.h"
+#include "reports/engine/text_dump.h"
+#include "reports/ui/report_preview.h"
 #include "shell/areas.h"
 #include "shell/session.h"
 #include "shell/ui/keso_form.h"
@@ -21,6 +23,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -81,7 +84,8 @@ protected:
     ScriptedDialogs dialogs;
     Settings settings{year.files.path(QStringLiteral("VIZARED.ini"))};
     Clock clock{[] { return QDateTime(QDate(2010, 3, 5), QTime(9, 0)); }};
-    Session session{settings, clock, year.files.dir()};
+    // The program folder holds the report templates.
+    Session session{settings, clock, QCoreApplication::applicationDirPath()};
     std::unique_ptr<KESOForm> form;
 };
 
@@ -117,18 +121,79 @@ TEST_F(MemberWorkAreaTest, OpensAsAreaThreeAndClosesWithEsc) {
     EXPECT_TRUE(editId->isVisible());
 }
 
-TEST_F(MemberWorkAreaTest, PreviewYesGoesOnToTheReportsArea) {
+// What the preview window showed: the first one found among the top-level widgets while it was
+// open. It is closed once read.
+struct PreviewSeen {
+    bool shown = false;
+    QString windowTitle;
+    QString reportTitle;
+    int pages = 0;
+    QString text;
+};
+
+TEST_F(MemberWorkAreaTest, PreviewYesRunsTheStaffListChosenInTheReportsArea) {
+    struct Case {
+        const char *name;
+        Dialogs::Answer answer;
+        bool preview;
+        QString reportTitle;
+    };
+    const QList<Case> cases = {
+        {"Yes: all areas", Dialogs::Answer::Yes, true, "LIST OF STAFFS, FDs AND CBCs"},
+        {"No: per area", Dialogs::Answer::No, true, "LIST OF STAFFS, FDs AND CBCs PER AREA"},
+        {"Cancel: nothing", Dialogs::Answer::Cancel, false, {}},
+    };
     openWindow(3);
-    form->hButt(areas::Member)->click();
     // PREVIEW is there for a member with an upline.
     ASSERT_TRUE(Database::open(session.workingDatabase())
                     ->exec("INSERT INTO uplines (idno, idno2) VALUES ('000124', '000123')"));
-    QTest::keyClicks(focus(), "124");
-    QTest::keyClick(focus(), Qt::Key_Return);
-    ASSERT_TRUE(area()->button(MemberArea::Preview)->isEnabled());
-    dialogs.answer(Dialogs::Answer::Yes);
-    QTest::keyClick(focus(), Qt::Key_F8);
-    EXPECT_EQ(form->openAreaIndex(), int(areas::Reports));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        form->hButt(areas::Member)->click();
+        ASSERT_EQ(form->openAreaIndex(), int(areas::Member));
+        QTest::keyClicks(focus(), "124");
+        QTest::keyClick(focus(), Qt::Key_Return);
+        ASSERT_TRUE(area()->button(MemberArea::Preview)->isEnabled());
+        dialogs.clear();
+        dialogs.answer(Dialogs::Answer::Yes);
+        dialogs.answer(c.answer);
+
+        PreviewSeen seen;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *preview = qobject_cast<ReportPreview *>(w);
+                if (!preview || !preview->isVisible())
+                    continue;
+                seen = {true, preview->windowTitle(), preview->document().title,
+                        int(preview->document().pages.size()), textDump(preview->document())};
+                preview->close();
+            }
+        });
+        poll.start();
+        QTest::keyClick(focus(), Qt::Key_F8);
+        poll.stop();
+        // The main window has the keys again.
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+
+        ASSERT_EQ(dialogs.texts("question").size(), 2) << dialogs.texts().join('|').toStdString();
+        EXPECT_EQ(dialogs.texts("question")[1], "Select Report...\n          Yes = All Areas\n"
+                                                "          No = Per Area");
+        EXPECT_EQ(dialogs.shown()[1].title, kMessageTitle);
+        EXPECT_EQ(form->openAreaIndex(), int(areas::Reports));
+        EXPECT_EQ(seen.shown, c.preview);
+        if (c.preview) {
+            EXPECT_EQ(seen.windowTitle, ReportPreview::kTitle);
+            EXPECT_EQ(seen.reportTitle, c.reportTitle);
+            EXPECT_GE(seen.pages, 1);
+            // The rows come from the year the date panel fixed.
+            EXPECT_TRUE(seen.text.contains("SANTOS, MARIA")) << seen.text.toStdString();
+            EXPECT_TRUE(seen.text.contains("CRUZ, ANA")) << seen.text.toStdString();
+        }
+        EXPECT_EQ(dialogs.texts("information"), QStringList());
+        form->closeArea();
+    }
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "reports/ui/report_preview.h"
 #include "store/ui/dialogs.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -36,12 +38,16 @@ void ReportRunner::RunReport(int number, int destination, const QString &textA,
 }
 
 void ReportRunner::preview(const ReportDocument &doc, bool printingAllowed) {
+    // Without a window manager nobody hands the activation back when the preview closes.
+    const QPointer<QWidget> before = QApplication::activeWindow();
     ReportPreview window(doc, printingAllowed, m_parent);
     QObject::connect(&window, &ReportPreview::printRequested, &window, [this, &window] {
         if (Status s = print(window.document(), true); !s)
             dialogs().warning(s.error());
     });
     window.exec();
+    if (before && before->isVisible() && QApplication::activeWindow() != before)
+        before->activateWindow();
 }
 
 Status ReportRunner::print(const ReportDocument &doc, bool askPrinter) {
