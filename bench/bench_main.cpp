@@ -5,11 +5,12 @@
 #include "code_bench.h"
 #include "member_bench.h"
 #include "ratio_reporter.h"
+#include "report_bench.h"
 
 #include "store/database.h"
 #include "store/numbering.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QSqlDriver>
 #include <QSqlQuery>
 
@@ -221,7 +222,10 @@ void registerYear(const Dataset &data) {
 } // namespace
 
 int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
+    // Reports are drawn with Qt Gui (fonts, PDF), which needs a platform but never a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -232,6 +236,7 @@ int main(int argc, char **argv) {
         registerYear(data);
         registerMemberBenchmarks(data);
         registerCodeBenchmarks(data);
+        registerReportBenchmarks(data);
     }
     RatioReporter reporter;
     reporter.setLimit("NextTRANo", 2.0);
