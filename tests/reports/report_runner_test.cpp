@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 
@@ -178,6 +179,48 @@ TEST_F(RunReportWindow, PreviewPagesZoomsAndSavesAsPdf) {
     const QString text = test::pdfText(saved + ".pdf");
     EXPECT_TRUE(text.contains("LIST OF STAFFS, FDs AND CBCs PER AREA")) << text.toStdString();
     EXPECT_TRUE(text.contains("Page 3 of 3"));
+}
+
+TEST_F(RunReportWindow, FitZoomsFollowTheWindowAndPagingKeysWorkFromTheZoomBox) {
+    struct Sizes {
+        int viewWidth, viewHeight, roomWidth, roomHeight;
+    };
+    auto sizes = [](ReportPreview &w) {
+        const QWidget *view = w.findChild<QScrollArea *>("pageScroll")->widget();
+        const QSize room = w.findChild<QScrollArea *>("pageScroll")->contentsRect().size();
+        return Sizes{view->width(), view->height(), room.width(), room.height()};
+    };
+    Sizes opened{}, wider{}, whole{};
+    int pageAfterKey = -1;
+    QString zoomText, zoomTextAfterPlus;
+    ASSERT_TRUE(runWithPreview(111, 0, [&](ReportPreview &w) {
+        opened = sizes(w);
+        w.resize(1000, 700);
+        wider = sizes(w);
+        auto *box = w.findChild<QComboBox *>("zoomBox");
+        box->setCurrentIndex(box->findText("Whole Page"));
+        whole = sizes(w);
+        // The box has the focus after a choice; the paging keys still turn pages.
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_PageDown);
+        pageAfterKey = w.currentPage();
+        zoomText = box->currentText();
+        box->setCurrentIndex(box->findText("125%"));
+        QTest::keyClick(box, Qt::Key_Plus);
+        zoomTextAfterPlus = box->currentText();
+    }));
+    // Page width: the page fills the room beside the vertical bar, at any window size.
+    EXPECT_GT(opened.viewWidth, opened.roomWidth * 9 / 10);
+    EXPECT_LE(opened.viewWidth, opened.roomWidth);
+    EXPECT_GT(wider.viewWidth, opened.viewWidth);
+    EXPECT_GT(wider.viewWidth, wider.roomWidth * 9 / 10);
+    // Whole page: all of it in sight.
+    EXPECT_LE(whole.viewWidth, whole.roomWidth);
+    EXPECT_LE(whole.viewHeight, whole.roomHeight);
+    EXPECT_GT(whole.viewHeight, whole.roomHeight * 9 / 10);
+    EXPECT_EQ(pageAfterKey, 1);
+    EXPECT_EQ(zoomText.toStdString(), "Whole Page");
+    EXPECT_EQ(zoomTextAfterPlus.toStdString(), "156%");
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace lumo {
@@ -54,8 +55,15 @@ ReportPreview::ReportPreview(ReportDocument doc, bool printingAllowed, QWidget *
                     QStringLiteral("Write the report into a PDF file"));
     auto *close = button(QStringLiteral("&Close"), QStringLiteral("closeButton"),
                          QStringLiteral("Close the preview (Esc)"));
+    // Narrow arrows and a page count of steady width keep the bar within the window's 800
+    // pixels whatever the number of pages.
+    for (QPushButton *arrow : {m_first, m_previous, m_next, m_last})
+        arrow->setFixedWidth(arrow->fontMetrics().horizontalAdvance(QStringLiteral(">|")) + 24);
     m_pageLabel = new QLabel(this);
     m_pageLabel->setObjectName(QStringLiteral("pageLabel"));
+    m_pageLabel->setAlignment(Qt::AlignCenter);
+    m_pageLabel->setMinimumWidth(
+        m_pageLabel->fontMetrics().horizontalAdvance(QStringLiteral("Page 9999 of 9999")) + 8);
     m_zoomBox = new QComboBox(this);
     m_zoomBox->setObjectName(QStringLiteral("zoomBox"));
     m_zoomBox->addItem(QStringLiteral("Page Width"), kFitWidth);
@@ -92,8 +100,13 @@ ReportPreview::ReportPreview(ReportDocument doc, bool printingAllowed, QWidget *
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_zoomBox, &QComboBox::currentIndexChanged, this, &ReportPreview::zoomChosen);
 
+    // The paging keys work wherever the focus is; the zoom box would take them for itself.
+    m_zoomBox->installEventFilter(this);
+    m_scroll->installEventFilter(this);
+
     zoomChosen(0);
     showPage(0);
+    m_scroll->setFocus(Qt::OtherFocusReason);
 }
 
 double ReportPreview::zoom() const {
@@ -107,15 +120,60 @@ void ReportPreview::setZoom(double factor) {
 void ReportPreview::zoomChosen(int index) {
     const double choice = m_zoomBox->itemData(index).toDouble();
     if (choice > 0) {
+        m_fit = 0;
         setZoom(choice);
         return;
     }
-    // Fit to the visible part of the scroll area at actual size's scale.
+    m_fit = choice;
+    fit();
+}
+
+void ReportPreview::fit() {
+    if (m_fit == 0)
+        return;
     const double mmToPixels = m_view->logicalDpiX() / 25.4;
-    const QSize room = m_scroll->viewport()->size() - QSize(8, 8);
-    const double byWidth = room.width() / (m_doc.pageSize.width() * mmToPixels);
+    const QSize room = m_scroll->contentsRect().size() - QSize(4, 4);
     const double byHeight = room.height() / (m_doc.pageSize.height() * mmToPixels);
-    setZoom(choice == kFitWidth ? byWidth : std::min(byWidth, byHeight));
+    double byWidth = room.width() / (m_doc.pageSize.width() * mmToPixels);
+    if (m_fit == kFitWidth) {
+        // A page as wide as the room is taller than it: leave room for the vertical bar.
+        if (byWidth > byHeight)
+            byWidth = (room.width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent)) /
+                      (m_doc.pageSize.width() * mmToPixels);
+        setZoom(byWidth);
+        return;
+    }
+    setZoom(std::min(byWidth, byHeight));
+}
+
+void ReportPreview::zoomBy(double factor) {
+    m_fit = 0;
+    setZoom(zoom() * factor);
+    // The box shows the zoom now in use, in an entry of its own when it is none of the choices.
+    const QString text = QStringLiteral("%1%").arg(qRound(zoom() * 100));
+    int index = m_zoomBox->findText(text);
+    if (index < 0) {
+        const int custom = m_zoomBox->findData(QStringLiteral("custom"), Qt::UserRole + 1);
+        index = custom >= 0 ? custom : m_zoomBox->count();
+        if (custom < 0)
+            m_zoomBox->addItem(text);
+        m_zoomBox->setItemText(index, text);
+        m_zoomBox->setItemData(index, zoom());
+        m_zoomBox->setItemData(index, QStringLiteral("custom"), Qt::UserRole + 1);
+    }
+    const QSignalBlocker quiet(m_zoomBox);
+    m_zoomBox->setCurrentIndex(index);
+}
+
+void ReportPreview::resizeEvent(QResizeEvent *event) {
+    QDialog::resizeEvent(event);
+    fit();
+}
+
+void ReportPreview::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    // The scroll area has its real size only now.
+    fit();
 }
 
 void ReportPreview::showPage(int page) {
@@ -146,37 +204,45 @@ void ReportPreview::savePdf() {
         dialogs().warning(s.error());
 }
 
-void ReportPreview::keyPressEvent(QKeyEvent *event) {
+bool ReportPreview::pageKey(QKeyEvent *event) {
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     switch (event->key()) {
     case Qt::Key_PageDown:
         showPage(m_page + 1);
-        return;
+        return true;
     case Qt::Key_PageUp:
         showPage(m_page - 1);
-        return;
+        return true;
     case Qt::Key_Home:
-        if (ctrl) {
-            showPage(0);
-            return;
-        }
-        break;
+        if (!ctrl)
+            return false;
+        showPage(0);
+        return true;
     case Qt::Key_End:
-        if (ctrl) {
-            showPage(int(m_doc.pages.size()) - 1);
-            return;
-        }
-        break;
+        if (!ctrl)
+            return false;
+        showPage(int(m_doc.pages.size()) - 1);
+        return true;
     case Qt::Key_Plus:
-        setZoom(zoom() * 1.25);
-        return;
+        zoomBy(1.25);
+        return true;
     case Qt::Key_Minus:
-        setZoom(zoom() / 1.25);
-        return;
+        zoomBy(1 / 1.25);
+        return true;
     default:
-        break;
+        return false;
     }
-    QDialog::keyPressEvent(event);
+}
+
+void ReportPreview::keyPressEvent(QKeyEvent *event) {
+    if (!pageKey(event))
+        QDialog::keyPressEvent(event);
+}
+
+bool ReportPreview::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress && pageKey(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace lumo

@@ -33,10 +33,18 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    // The paging and zoom keys; false for any other key.
+    bool pageKey(QKeyEvent *event);
     void savePdf();
     void zoomChosen(int index);
+    // Fits the page into the room the scroll area has now, when a fit is chosen.
+    void fit();
+    void zoomBy(double factor);
     void refresh();
 
     ReportDocument m_doc;
@@ -45,6 +53,7 @@ private:
     QScrollArea *m_scroll = nullptr;
     QLabel *m_pageLabel = nullptr;
     QComboBox *m_zoomBox = nullptr;
+    double m_fit = 0; // the chosen fit (page width or whole page), 0 for a fixed zoom
     QPushButton *m_first = nullptr;
     QPushButton *m_previous = nullptr;
     QPushButton *m_next = nullptr;
