@@ -40,18 +40,6 @@ const QString kLabelNormal =
 const QString kLabelFocused = QStringLiteral("color: red; font-size: 28pt; font-weight: bold;");
 const char *const kAccessText = "accessText";
 
-class Hourglass {
-public:
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-    Hourglass(const Hourglass &) = delete;
-    Hourglass &operator=(const Hourglass &) = delete;
-};
-
-bool isEnter(const QKeyEvent *key) {
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
-
 // "&Search No." to "Search No."; "&&" stays a literal ampersand.
 QString withoutAccessKey(const QString &text) {
     QString out;
@@ -838,7 +826,7 @@ bool KESOForm::eventFilter(QObject *watched, QEvent *event) {
             focusButton(n, false);
         else if (event->type() == QEvent::KeyPress) {
             const auto *key = static_cast<QKeyEvent *>(event);
-            if (isEnter(key)) {
+            if (isEnterKey(key)) {
                 button->click();
                 return true;
             }
@@ -853,7 +841,7 @@ bool KESOForm::eventFilter(QObject *watched, QEvent *event) {
     // The exit button of an area without its own page.
     if (event->type() == QEvent::KeyPress && watched->objectName() == QLatin1String("AreaExit")) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Escape || isEnter(key)) {
+        if (key->key() == Qt::Key_Escape || isEnterKey(key)) {
             closeArea();
             return true;
         }

@@ -27,15 +27,6 @@ namespace {
 constexpr int kUserName = 0;
 constexpr int kPassword = 1;
 
-// Restores the pointer however the sign-in leaves.
-class Hourglass {
-public:
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-    Hourglass(const Hourglass &) = delete;
-    Hourglass &operator=(const Hourglass &) = delete;
-};
-
 QLabel *makeLabel(const QString &text, QWidget *parent, const QString &style) {
     auto *label = new QLabel(text, parent);
     label->setStyleSheet(style);

@@ -25,18 +25,6 @@ namespace {
 constexpr int kDate = 0;
 constexpr int kTime = 1;
 
-class Hourglass {
-public:
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-    Hourglass(const Hourglass &) = delete;
-    Hourglass &operator=(const Hourglass &) = delete;
-};
-
-bool isEnter(const QKeyEvent *key) {
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
-
 // Focus that moves because another window came up (a message box) is not the user leaving.
 bool userMovedFocus(const QEvent *event) {
     const auto reason = static_cast<const QFocusEvent *>(event)->reason();
@@ -320,7 +308,7 @@ bool TimePanel::eventFilter(QObject *watched, QEvent *event) {
 
     const auto *key = static_cast<QKeyEvent *>(event);
     if (index >= 0) {
-        if (isEnter(key)) {
+        if (isEnterKey(key)) {
             if (index == kDate)
                 m_dateText[kTime]->setFocus(Qt::TabFocusReason);
             else
@@ -333,11 +321,11 @@ bool TimePanel::eventFilter(QObject *watched, QEvent *event) {
         }
         return false;
     }
-    if (watched == m_drive && isEnter(key)) {
+    if (watched == m_drive && isEnterKey(key)) {
         m_folder->setFocus(Qt::TabFocusReason);
         return true;
     }
-    if (watched == m_folder && isEnter(key)) {
+    if (watched == m_folder && isEnterKey(key)) {
         if (m_timeButt->isEnabled())
             m_timeButt->setFocus(Qt::TabFocusReason);
         return true;
@@ -346,7 +334,7 @@ bool TimePanel::eventFilter(QObject *watched, QEvent *event) {
         chooseFolder();
         return true;
     }
-    if ((watched == m_timeButt || watched == m_quitButt) && isEnter(key)) {
+    if ((watched == m_timeButt || watched == m_quitButt) && isEnterKey(key)) {
         static_cast<QPushButton *>(watched)->click();
         return true;
     }

@@ -22,12 +22,6 @@ namespace {
 
 constexpr int kCodeWidth = 8;
 
-// The busy pointer for as long as the rename runs, whatever way it ends.
-struct BusyPointer {
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-};
-
 } // namespace
 
 CodeChangerPanel::CodeChangerPanel(QWidget *parent)
@@ -135,7 +129,7 @@ void CodeChangerPanel::apply() {
 
     ItemCodeChanger::Report report;
     {
-        BusyPointer busy;
+        Hourglass busy;
         m_progress->setValue(0);
         m_progress->show();
         report = changer.change(oldCode, newCode, [this](int percent) {

@@ -6,6 +6,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -195,6 +196,18 @@ void SetWindowAlpha(QWidget *window, bool inactive) {
     if (g_withArguments)
         return;
     window->setWindowOpacity((inactive ? 210 : 240) / 255.0);
+}
+
+Hourglass::Hourglass() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+Hourglass::~Hourglass() {
+    QApplication::restoreOverrideCursor();
+}
+
+bool isEnterKey(const QKeyEvent *key) {
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
 
 void setStartedWithArguments(bool withArguments) {

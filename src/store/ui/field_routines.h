@@ -3,8 +3,9 @@
 #include <QColor>
 #include <QString>
 
-class QWidget;
+class QKeyEvent;
 class QLineEdit;
+class QWidget;
 
 namespace lumo {
 
@@ -35,6 +36,18 @@ bool startedWithArguments();
 
 int twipsToPixelsX(int twips);
 int twipsToPixelsY(int twips);
+
+// The hourglass pointer while a scope runs; put back however the scope ends.
+class Hourglass {
+public:
+    Hourglass();
+    ~Hourglass();
+    Hourglass(const Hourglass &) = delete;
+    Hourglass &operator=(const Hourglass &) = delete;
+};
+
+// Enter on the main keyboard or the keypad.
+bool isEnterKey(const QKeyEvent *key);
 
 inline const QColor kFocusBackground(255, 192, 128);
 inline const QColor kFocusText(0, 0, 128);

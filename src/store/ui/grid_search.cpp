@@ -3,6 +3,7 @@
 #include "store/data_source.h"
 #include "store/trace_buffer.h"
 #include "store/ui/data_source_model.h"
+#include "store/ui/field_routines.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -13,15 +14,6 @@
 namespace lumo {
 
 namespace {
-
-// Restores the pointer however the search leaves.
-class BusyPointer {
-public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer &) = delete;
-    BusyPointer &operator=(const BusyPointer &) = delete;
-};
 
 // The character a key adds to the type-ahead caption; null for any other key. Qt's codes for
 // these keys are their characters; letters come upper-case whatever the shift state.
@@ -168,7 +160,7 @@ void GridSearch::showCurrent() {
 }
 
 void GridSearch::reorder(const QString &field, bool descending) {
-    BusyPointer busy;
+    Hourglass busy;
     if (m_dropFilter) {
         RowSource all = source().rowSource();
         all.where.clear();
@@ -190,7 +182,7 @@ void GridSearch::searchCaption() {
         const int field = data.fieldIndex(m_model->fieldOf(currentColumn()));
         if (field < 0)
             return;
-        BusyPointer busy;
+        Hourglass busy;
         // No match leaves the current row where it is.
         data.findFirst(quotedField(data.fieldName(field)) + QStringLiteral(" LIKE ? ESCAPE '\\'"),
                        {beginsWithPattern(m_caption)});
@@ -266,7 +258,7 @@ bool GridSearch::TraceMe(int key, int kind) {
     DataSource &data = source();
     if (data.recordCount() == 0)
         return digit;
-    BusyPointer busy;
+    Hourglass busy;
     const QString code = m_buffer->filled(what.width);
     const int field = data.fieldIndex(what.field);
     const bool found =
