@@ -32,8 +32,14 @@ void printHelp(QTextStream &stream) {
     auto commands = registry();
     std::sort(commands.begin(), commands.end(),
               [](const Command &a, const Command &b) { return a.name < b.name; });
-    for (const Command &c : commands)
-        stream << "  " << c.usage.leftJustified(52) << c.summary << "\n";
+    for (const Command &c : commands) {
+        // A usage too long for its column puts its summary on the next line.
+        if (c.usage.size() >= 52)
+            stream << "  " << c.usage << "\n  " << QString(52, QLatin1Char(' ')) << c.summary
+                   << "\n";
+        else
+            stream << "  " << c.usage.leftJustified(52) << c.summary << "\n";
+    }
     stream << "  " << QStringLiteral("help").leftJustified(52) << "this list\n";
 }
 
