@@ -5,6 +5,7 @@
 #include "code_bench.h"
 #include "member_bench.h"
 #include "ratio_reporter.h"
+#include "raw_sql.h"
 #include "report_bench.h"
 
 #include "store/database.h"
@@ -24,34 +25,6 @@ using namespace lumo;
 using namespace lumo::bench;
 
 namespace {
-
-// The engine itself, for the floors.
-class RawDb {
-public:
-    explicit RawDb(const QString &path) {
-        sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
-    }
-    ~RawDb() { sqlite3_close(m_db); }
-    RawDb(const RawDb &) = delete;
-    RawDb &operator=(const RawDb &) = delete;
-    sqlite3 *get() const { return m_db; }
-
-private:
-    sqlite3 *m_db = nullptr;
-};
-
-// Prepares, binds texts, steps every row and finalizes: what running a statement costs.
-template <class Row>
-void runRaw(sqlite3 *db, const char *sql, const std::vector<QByteArray> &texts, Row &&row) {
-    sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-    for (size_t i = 0; i < texts.size(); ++i)
-        sqlite3_bind_text(stmt, int(i + 1), texts[i].constData(), int(texts[i].size()),
-                          SQLITE_STATIC);
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        row(stmt);
-    sqlite3_finalize(stmt);
-}
 
 Database openOrFail(const QString &path, benchmark::State &state) {
     auto db = Database::open(path);

@@ -1,4 +1,5 @@
 #include "code_bench.h"
+#include "raw_sql.h"
 
 #include "stock/code_changer.h"
 #include "stock/double_numbers.h"
@@ -18,32 +19,6 @@
 namespace lumo::bench {
 
 namespace {
-
-// Prepares, binds texts, steps every row and finalizes; false when the engine refuses.
-bool runRaw(sqlite3 *db, const char *sql, const std::vector<QByteArray> &texts) {
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
-        return false;
-    for (size_t i = 0; i < texts.size(); ++i)
-        sqlite3_bind_text(stmt, int(i + 1), texts[i].constData(), int(texts[i].size()),
-                          SQLITE_STATIC);
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-        benchmark::DoNotOptimize(sqlite3_column_text(stmt, 0));
-    sqlite3_finalize(stmt);
-    return rc == SQLITE_DONE;
-}
-
-struct RawConnection {
-    explicit RawConnection(const QString &path) {
-        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_busy_timeout(db, Database::kBusyTimeoutMs);
-    }
-    ~RawConnection() { sqlite3_close(db); }
-    RawConnection(const RawConnection &) = delete;
-    RawConnection &operator=(const RawConnection &) = delete;
-    sqlite3 *db = nullptr;
-};
 
 // The year copied aside: the rename writes, and the other figures read the cached year.
 struct ScratchYear {
@@ -102,11 +77,12 @@ void registerCodeBenchmarks(const Dataset &data) {
     })->UseRealTime();
     benchmark::RegisterBenchmark(name("GetDoubleNo/floor").c_str(), [path, numbers](
                                                                         benchmark::State &state) {
-        RawConnection raw(path);
+        RawDb raw(path);
         qsizetype i = 0;
         for (auto _ : state)
-            runRaw(raw.db, "SELECT ORNo FROM ofr WHERE ORNo LIKE ? ESCAPE '\\'",
-                   {(numbers[i++ % numbers.size()].right(7) + QLatin1Char('_')).toUtf8()});
+            runRaw(raw.get(), "SELECT ORNo FROM ofr WHERE ORNo LIKE ? ESCAPE '\\'",
+                   {(numbers[i++ % numbers.size()].right(7) + QLatin1Char('_')).toUtf8()},
+                   [](sqlite3_stmt *s) { benchmark::DoNotOptimize(sqlite3_column_text(s, 0)); });
     })->UseRealTime();
 
     // The busiest item renamed and back again, alternately, on a copy of the year.
@@ -135,26 +111,26 @@ void registerCodeBenchmarks(const Dataset &data) {
     benchmark::RegisterBenchmark(
         name("change item code/floor").c_str(),
         [year](benchmark::State &state) {
-            RawConnection raw(year->path);
+            RawDb raw(year->path);
             const QByteArray a = year->from.toUtf8(), b = year->to.toUtf8();
             bool there = false;
             for (auto _ : state) {
                 const QByteArray &from = there ? b : a, &to = there ? a : b;
-                runRaw(raw.db, "BEGIN IMMEDIATE", {});
+                runRaw(raw.get(), "BEGIN IMMEDIATE", {});
                 for (const char *sql : {"UPDATE drdetails SET itemcode = ? WHERE itemcode = ?",
                                         "UPDATE repdetails SET itemcode = ? WHERE itemcode = ?",
                                         "UPDATE tradetails SET itemcode = ? WHERE itemcode = ?",
                                         "UPDATE strdetails SET itemcode = ? WHERE itemcode = ?",
                                         "UPDATE items SET itemcode = ? WHERE itemcode = ?",
                                         "UPDATE itemprices SET itemcode = ? WHERE itemcode = ?"})
-                    runRaw(raw.db, sql, {to, from});
-                runRaw(raw.db, "COMMIT", {});
+                    runRaw(raw.get(), sql, {to, from});
+                runRaw(raw.get(), "COMMIT", {});
                 there = !there;
             }
             if (there) {
                 for (const char *table :
                      {"drdetails", "repdetails", "tradetails", "strdetails", "items", "itemprices"})
-                    runRaw(raw.db,
+                    runRaw(raw.get(),
                            QStringLiteral("UPDATE %1 SET itemcode = ? WHERE itemcode = ?")
                                .arg(QLatin1String(table))
                                .toUtf8()

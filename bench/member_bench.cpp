@@ -1,4 +1,5 @@
 #include "member_bench.h"
+#include "raw_sql.h"
 
 #include "members/member_register.h"
 #include "store/data_source.h"
@@ -19,20 +20,6 @@
 namespace lumo::bench {
 
 namespace {
-
-bool runRaw(sqlite3 *db, const char *sql, const std::vector<QByteArray> &texts) {
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
-        return false;
-    for (size_t i = 0; i < texts.size(); ++i)
-        sqlite3_bind_text(stmt, int(i + 1), texts[i].constData(), int(texts[i].size()),
-                          SQLITE_STATIC);
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    }
-    sqlite3_finalize(stmt);
-    return rc == SQLITE_DONE;
-}
 
 // The year copied aside, since the rename writes, with the member whose name the most document
 // rows copy: the heaviest rename of the year.
@@ -105,8 +92,8 @@ void registerMemberBenchmarks(const Dataset &data) {
     benchmark::RegisterBenchmark(
         name("member rename/floor").c_str(),
         [year](benchmark::State &state) {
-            sqlite3 *raw = nullptr;
-            sqlite3_open_v2(year->path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+            RawDb db(year->path);
+            sqlite3 *raw = db.get();
             const QByteArray id = year->idno.toUtf8();
             const QByteArray first = year->fields[2].value_or(QString()).toUtf8();
             const QByteArray middle = year->fields[3].value_or(QString()).toUtf8();
@@ -143,7 +130,6 @@ void registerMemberBenchmarks(const Dataset &data) {
                 const QByteArray last = lastName(*year, false).toUtf8();
                 runRaw(raw, "UPDATE members SET lastname = ? WHERE idno = ?", {last, id});
             }
-            sqlite3_close(raw);
             // The documents take the stored name back.
             if (auto db = Database::open(year->path))
                 UpdateIDs(*db, year->idno);
