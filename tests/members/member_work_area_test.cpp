@@ -1,5 +1,6 @@
 #include "members/ui/member_work_area.h"
 
+#include "main_window_steps.h"
 #include "member_year.h"
 #include "scripted_dialogs.h"
 
@@ -32,6 +33,8 @@
 using namespace lumo;
 using lumo::test::MemberYear;
 using lumo::test::ScriptedDialogs;
+using lumo::test::confirmWorkingDate;
+using lumo::test::testUser;
 
 namespace {
 
@@ -53,24 +56,14 @@ protected:
     }
 
     void openWindow(int level) {
-        CurrentUser user;
-        user.userName = QStringLiteral("ANNA");
-        user.displayName = QStringLiteral("Anna");
-        user.level = level;
-        user.levelName = levelName(level);
+        const CurrentUser user = testUser(level);
         session.setCurrentUser(user);
         form = std::make_unique<KESOForm>(session);
         registerMemberArea(*form, session);
         form->showSignedInUser(user);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        TimePanel *panel = form->timePanel();
-        panel->dateText(0)->setFocus(Qt::TabFocusReason);
-        panel->dateText(0)->selectAll();
-        QTest::keyClicks(panel->dateText(0), "03/05/2010");
-        QTest::keyClick(panel->dateText(0), Qt::Key_Return);
-        QTest::keyClick(panel->timeButt(), Qt::Key_Return);
-        QApplication::processEvents();
+        confirmWorkingDate(*form, QStringLiteral("03/05/2010"));
         ASSERT_TRUE(form->buttonsEnabled()) << dialogs.texts().join('|').toStdString();
         dialogs.clear();
     }

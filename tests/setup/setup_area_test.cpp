@@ -1,6 +1,7 @@
 #include "setup/ui/setup_area.h"
 
 #include "fresh_year.h"
+#include "main_window_steps.h"
 #include "scripted_dialogs.h"
 
 #include "setup/ui/setup_library.h"
@@ -26,6 +27,8 @@
 
 using namespace lumo;
 using lumo::test::ScriptedDialogs;
+using lumo::test::confirmWorkingDate;
+using lumo::test::testUser;
 using lumo::test::TempFiles;
 
 namespace {
@@ -47,24 +50,14 @@ protected:
     }
 
     void openWindow(int level) {
-        CurrentUser user;
-        user.userName = QStringLiteral("ANNA");
-        user.displayName = QStringLiteral("Anna");
-        user.level = level;
-        user.levelName = levelName(level);
+        const CurrentUser user = testUser(level);
         session.setCurrentUser(user);
         form = std::make_unique<KESOForm>(session);
         registerSetupArea(*form);
         form->showSignedInUser(user);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        TimePanel *panel = form->timePanel();
-        panel->dateText(0)->setFocus(Qt::TabFocusReason);
-        panel->dateText(0)->selectAll();
-        QTest::keyClicks(panel->dateText(0), "03/05/2010");
-        QTest::keyClick(panel->dateText(0), Qt::Key_Return);
-        QTest::keyClick(panel->timeButt(), Qt::Key_Return);
-        QApplication::processEvents();
+        confirmWorkingDate(*form, QStringLiteral("03/05/2010"));
         ASSERT_TRUE(form->buttonsEnabled()) << dialogs.texts().join('|').toStdString();
         dialogs.clear();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fake_area.h"
+#include "main_window_steps.h"
 #include "scripted_dialogs.h"
 #include "shell/session.h"
 #include "shell/ui/keso_form.h"
@@ -41,13 +42,7 @@ protected:
     }
 
     void signIn(int level, const QString &nameCode = QStringLiteral("000123")) {
-        CurrentUser user;
-        user.userName = QStringLiteral("ANNA");
-        user.displayName = QStringLiteral("Anna");
-        user.level = level;
-        user.levelName = levelName(level);
-        user.nameCode = nameCode;
-        session.setCurrentUser(user);
+        session.setCurrentUser(testUser(level, nameCode));
     }
 
     // The window as a sign-in leaves it: shown, active, the date panel up.
