@@ -2,13 +2,14 @@
 
 #include "cli/commands.h"
 
-#include "reports/engine/page_painter.h"
-#include "reports/engine/text_dump.h"
+#include "reports/engine/report_output.h"
 #include "reports/report_engine.h"
 #include "store/clock.h"
 #include "store/formats.h"
 
-#include <QTextStream>
+#include <QFile>
+
+#include <cstdio>
 
 namespace lumo::cli {
 
@@ -42,20 +43,32 @@ int report(const Invocation &inv) {
                                                          : programDir(),
                         clock);
     engine.setWorkingDatabase(year);
+    if (inv.has(QStringLiteral("--users")))
+        engine.addFileInUse(inv.option(QStringLiteral("--users")));
     engine.setFormula(0, inv.option(QStringLiteral("--formula0")));
     engine.setFormula(1, inv.option(QStringLiteral("--formula1")));
     const ReportJob job = engine.prepare(number, inv.option(QStringLiteral("--text-a")),
                                          inv.option(QStringLiteral("--text-b")));
+    // Refuse an output over one of the files before anything is read or drawn.
+    if (toPdf) {
+        if (Status s = checkOutputPath(inv.option(QStringLiteral("--pdf")), engine.filesInUse(job));
+            !s)
+            return fail(s.error());
+    }
     auto doc = engine.render(job);
     if (!doc)
-        return fail(ReportEngine::cannotRunMessage(job) + QLatin1Char('\n') + doc.error());
+        return fail(doc.error());
     if (toPdf) {
         if (Status s = writeReportPdf(*doc, inv.option(QStringLiteral("--pdf"))); !s)
             return fail(s.error());
         return 0;
     }
-    QTextStream stream(stdout);
-    stream << textDump(*doc);
+    QFile out;
+    if (!out.open(fileno(stdout), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+        return fail(QStringLiteral("The standard output could not be opened: %1")
+                        .arg(out.errorString()));
+    if (Status s = writeReportText(*doc, out); !s)
+        return fail(s.error());
     return 0;
 }
 
