@@ -46,7 +46,7 @@ TEST(TextFit, LongTextWrapsOrIsShortenedWithinItsColumn) {
     <field x="42" w="20" field="code"/>
     <field x="64" w="14" field="amount" format="#,###,##0.00" align="right"/>
   </detail>
-  <page-footer height="6"><text x="0" w="30" fit="wrap">{name}</text></page-footer>
+  <page-footer height="6"><text x="0" w="30" fit="wrap">LAST: {name} OF THE PAGE</text></page-footer>
 </report>)");
     ReportData data;
     data.main.columns = {"name", "code", "amount"};

@@ -535,17 +535,17 @@ private:
     }
 
     // The lines a text shows in its width: itself when it fits, else wrapped or shortened
-    // with a mark. The text output's columns count too, so that every renderer shows the same.
+    // with a mark. Wrapped lines also keep to the text output's columns, so that a long name
+    // never pushes the next column aside there.
     QStringList fitted(const CompiledItem &ci, const QString &text) const {
         const TemplateItem &item = *ci.item;
         // A figure cut short would read as another figure: it shows whole.
         if (item.kind != Kind::Text && ci.format.isNumber())
             return {text};
+        if (!ci.wrap)
+            return {m_measure.shorten(text, item.w, std::numeric_limits<int>::max(), ci.font)};
         const double left = m_tpl.marginLeft + item.x;
-        const int columns = textColumns(left, left + item.w);
-        if (ci.wrap)
-            return m_measure.wrap(text, item.w, columns, ci.font);
-        return {m_measure.shorten(text, item.w, columns, ci.font)};
+        return m_measure.wrap(text, item.w, textColumns(left, left + item.w), ci.font);
     }
 
     // How much taller wrapped text makes one band: the most lines of any of its items.

@@ -13,8 +13,9 @@ namespace {
 constexpr double kMmPerPoint = 25.4 / 72.0;
 // Advances are taken at this pixel size and scaled, so that hinting plays no part.
 constexpr int kReferencePixels = 1000;
-// Kerning and rounding at the printer may differ a little from the sum of the advances.
-constexpr double kSafety = 1.01;
+// The painter kerns, which only ever narrows Latin capitals: the sum of the advances is the
+// most a text takes.
+constexpr double kSafety = 1.0;
 
 } // namespace
 
