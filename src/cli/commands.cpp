@@ -24,6 +24,11 @@ const QStringList kValueOptions = {
     QStringLiteral("--seed"),     QStringLiteral("--pdf"),    QStringLiteral("--formula0"),
     QStringLiteral("--formula1"), QStringLiteral("--text-a"), QStringLiteral("--text-b"),
     QStringLiteral("--password"), QStringLiteral("--date"),   QStringLiteral("--until"),
+    QStringLiteral("--user"),     QStringLiteral("--id"),     QStringLiteral("--last"),
+    QStringLiteral("--first"),    QStringLiteral("--middle"), QStringLiteral("--address"),
+    QStringLiteral("--tel"),      QStringLiteral("--sex"),    QStringLiteral("--status"),
+    QStringLiteral("--registered"), QStringLiteral("--active"), QStringLiteral("--credit"),
+    QStringLiteral("--upline"),
 };
 
 void printHelp(QTextStream &stream) {
