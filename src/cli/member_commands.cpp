@@ -5,7 +5,6 @@
 #include "members/member_fields.h"
 #include "members/member_register.h"
 #include "shell/users.h"
-#include "store/clock.h"
 #include "store/field_checks.h"
 #include "store/formats.h"
 
@@ -94,12 +93,15 @@ int saveMember(const Invocation &inv) {
     if (exists) {
         texts = *stored.value();
     } else {
-        Clock clock;
+        QString error;
+        const std::optional<QDateTime> now = inv.now(&error);
+        if (!now)
+            return usage(error);
         const MemberDefaults defaults;
         texts = QStringList(MemberField::Count, QString());
         texts[MemberField::Sex] = defaults.sex;
         texts[MemberField::StatCode] = defaults.statcode;
-        texts[MemberField::DateReg] = longDate(clock.today());
+        texts[MemberField::DateReg] = longDate(now->date());
         texts[MemberField::Actives] = defaults.actives;
         texts[MemberField::Credits] = formatAmount(0);
     }

@@ -59,6 +59,15 @@ TEST(MemberCli, SaveMemberAddsThenUpdatesWithTheRename) {
     EXPECT_EQ(cli.year.text("SELECT namedesc FROM tra"), "D`ANGELO, ROSA L.");
     // What was not given kept its stored value.
     EXPECT_EQ(cli.year.text("SELECT sex || '|' || credits FROM members"), "MALE|1500.0");
+
+    // A new member takes the window's defaults, registered on the run's day.
+    const test::CliRun other = cli.run({"--today", "07/04/2011", "save-member", "--id", "124",
+                                        "--last", "cruz", "--first", "ana", "--user",
+                                        "custodians"});
+    ASSERT_EQ(other.exitCode, 0) << other.err.toStdString();
+    EXPECT_EQ(cli.year.text("SELECT sex || '|' || statcode || '|' || datereg || '|' || actives || "
+                            "'|' || credits FROM members WHERE idno = '000124'"),
+              "FEMALE|1|2011-07-04|YES|0.0");
 }
 
 TEST(MemberCli, SaveMemberRefusesWithTheWindowsMessages) {
