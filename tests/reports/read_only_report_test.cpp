@@ -4,7 +4,6 @@
 #include "reports/report_engine.h"
 #include "store/clock.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -12,13 +11,6 @@
 using namespace lumo;
 
 namespace {
-
-QByteArray fileHash(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
 
 struct WritingQuery {
     const char *name;
@@ -35,7 +27,7 @@ TEST_P(WritingTemplates, AreRefusedAndLeaveTheFileAsItWas) {
     test::TempFiles files;
     const QString year = files.make(FileKind::Year);
     test::fillListFixture(year);
-    const QByteArray before = fileHash(year);
+    const QByteArray before = test::fileHash(year);
 
     QString xml = QStringLiteral(R"(<report title="AREAS">
   <query name="main"><![CDATA[%1]]></query>
@@ -57,7 +49,7 @@ TEST_P(WritingTemplates, AreRefusedAndLeaveTheFileAsItWas) {
     const auto doc = engine.render(engine.prepare(13, {}, {}));
 
     EXPECT_FALSE(doc.ok());
-    EXPECT_EQ(fileHash(year), before);
+    EXPECT_EQ(test::fileHash(year), before);
     auto db = Database::open(year);
     ASSERT_TRUE(db.ok());
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM members"))->toInt(), 6);

@@ -3,7 +3,6 @@
 #include "temp_files.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -16,13 +15,6 @@
 using namespace lumo;
 
 namespace {
-
-QByteArray fileHash(const QString &path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
 
 QString lumoCliPath() {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("lumo-cli"));
@@ -105,20 +97,20 @@ TEST_F(ReportOutput, NeverWritesOverAFileTheCommandOpens) {
     };
     for (const QString &target : targets) {
         SCOPED_TRACE(target.toStdString());
-        const QByteArray before = fileHash(target);
+        const QByteArray before = test::fileHash(target);
         const test::CliRun run = test::runCli(report11({"--pdf", target}));
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_TRUE(run.err.contains(QLatin1String("the report is made from that file")))
             << run.err.toStdString();
-        EXPECT_EQ(fileHash(target), before);
+        EXPECT_EQ(test::fileHash(target), before);
     }
     // Standard output appended to the year itself.
-    const QByteArray before = fileHash(m_year);
+    const QByteArray before = test::fileHash(m_year);
     const ChildRun run = runAppendingTo(m_year, report11({"--text"}));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains(QLatin1String("the report is made from that file")))
         << run.err.toStdString();
-    EXPECT_EQ(fileHash(m_year), before);
+    EXPECT_EQ(test::fileHash(m_year), before);
 }
 
 TEST_F(ReportOutput, APdfAppearsWholeOrNotAtAll) {
