@@ -14,13 +14,6 @@ namespace {
 
 const QString kUnknown = QStringLiteral("UNKNOWN");
 
-QString memberDisplayName(const QString &last, const QString &first, const QString &middle) {
-    QString name = last + QStringLiteral(", ") + first;
-    if (!middle.isEmpty())
-        name += QLatin1Char(' ') + middle.left(1) + QLatin1Char('.');
-    return name;
-}
-
 bool unknown(const QString &name) {
     return name.isEmpty() || name == kUnknown;
 }
