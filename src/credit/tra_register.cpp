@@ -18,12 +18,6 @@ bool unknown(const QString &name) {
     return name.isEmpty() || name == kUnknown;
 }
 
-QString withoutMarks(QString name) {
-    while (name.endsWith(kPreviewedMark) || name.endsWith(kFlaggedMark))
-        name.chop(1);
-    return name;
-}
-
 const QString kColumns = QStringLiteral(
     "TRANo, Dates, outcode, outdesc, NameCode, namedesc, nameadd, reccode, recdesc, statcode, "
     "tratype, UpCode, UpDesc, discount, discount2, discount3, times");
@@ -72,7 +66,7 @@ Outcome checkNames(Database &db, const TraHeader &h) {
         return Outcome::refused(
             QStringLiteral("Trustee Name not found in library database. Re-check entries."),
             TraMemberField);
-    if (unknown(withoutMarks(h.recdesc)))
+    if (unknown(h.recdesc))
         return Outcome::refused(
             QStringLiteral("Personnel Code not found in library database. Re-check entries."),
             TraPersonnelField);
