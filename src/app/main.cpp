@@ -1,4 +1,5 @@
 #include "members/ui/member_work_area.h"
+#include "reports/ui/reports_area.h"
 #include "setup/ui/setup_area.h"
 #include "shell/areas.h"
 #include "shell/session.h"
@@ -51,6 +52,8 @@ int main(int argc, char **argv) {
             lumo::registerMemberArea(*form, session);
         if (form && !form->area(lumo::areas::Setup))
             lumo::registerSetupArea(*form);
+        if (form && !form->area(lumo::areas::Reports))
+            lumo::registerReportsArea(*form, session);
     });
     logForm.show();
     return app.exec();

@@ -24,6 +24,8 @@ const QStringList kValueOptions = {
     QStringLiteral("--seed"),     QStringLiteral("--pdf"),    QStringLiteral("--formula0"),
     QStringLiteral("--formula1"), QStringLiteral("--text-a"), QStringLiteral("--text-b"),
     QStringLiteral("--password"), QStringLiteral("--date"),   QStringLiteral("--until"),
+    QStringLiteral("--today"),    QStringLiteral("--time"),   QStringLiteral("--user"),
+    QStringLiteral("--month"),
 };
 
 void printHelp(QTextStream &stream) {

@@ -1,0 +1,171 @@
+// Month posting: the state of the year, posting a month and the developer's unposting.
+
+#include "cli/commands.h"
+
+#include "shell/users.h"
+#include "stock/posting.h"
+#include "stock/posting_state.h"
+#include "store/clock.h"
+#include "store/formats.h"
+#include "store/schema.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+#include <atomic>
+#include <csignal>
+#include <unistd.h>
+
+namespace lumo::cli {
+
+namespace {
+
+std::atomic_bool g_interrupted = false;
+
+extern "C" void onInterrupt(int) {
+    g_interrupted = true;
+}
+
+int usage(const QString &text) {
+    QTextStream(stderr) << text << "\n";
+    return 2;
+}
+
+// The user named by --user in the users file (--users, or the program folder's).
+Result<CurrentUser> namedUser(const Invocation &inv) {
+    const QString name = inv.option(QStringLiteral("--user"));
+    const QString path = inv.has(QStringLiteral("--users"))
+                             ? inv.option(QStringLiteral("--users"))
+                             : QDir(programDir()).filePath(programFileName(FileKind::Users));
+    auto users = UsersFile::open(path);
+    if (!users)
+        return users.status();
+    auto rows = users->all();
+    if (!rows)
+        return Result<CurrentUser>::failure(
+            QStringLiteral("The user list in %1 could not be read: %2").arg(path, rows.error()));
+    for (const UserRow &row : *rows)
+        if (row.userName.compare(name, Qt::CaseInsensitive) == 0)
+            return currentUserOf(row, name);
+    return Result<CurrentUser>::failure(
+        QStringLiteral("There is no user %1 in %2.").arg(name, path));
+}
+
+// The clock's year: --today, or the system date.
+int currentYear(const Invocation &inv, bool *ok) {
+    *ok = true;
+    if (!inv.has(QStringLiteral("--today")))
+        return Clock().today().year();
+    const QDate date = parseDate(inv.option(QStringLiteral("--today")));
+    *ok = date.isValid();
+    return date.year();
+}
+
+// Progress on standard error when it is a terminal; Ctrl+C sets the cancel flag.
+PostingOptions terminalOptions() {
+    PostingOptions options;
+    options.cancel = &g_interrupted;
+    std::signal(SIGINT, onInterrupt);
+    if (isatty(STDERR_FILENO))
+        options.progress = [](const PostingProgress &p) {
+            QTextStream(stderr) << "\r\033[K" << p.caption1 << "  " << p.caption2 << Qt::flush;
+        };
+    return options;
+}
+
+int finishRun(const PostingRun &run, bool unpost) {
+    if (isatty(STDERR_FILENO))
+        QTextStream(stderr) << "\r\033[K" << Qt::flush;
+    QJsonObject counts{{QStringLiteral("documents"), double(run.counts.documents)},
+                       {QStringLiteral("lines"), double(run.counts.lines)},
+                       {QStringLiteral("rebates"), double(run.counts.rebates)}};
+    out(QString::fromUtf8(QJsonDocument(counts).toJson(QJsonDocument::Compact)));
+    if (run.outcome.isFailed())
+        return fail(postingFailedMessage(run, unpost));
+    if (run.cancelled)
+        return fail(unpost ? QStringLiteral("Unposting cancelled; running it again completes it.")
+                           : QStringLiteral("Posting cancelled; running it again completes the "
+                                            "month."));
+    return 0;
+}
+
+int posting(const Invocation &inv) {
+    if (!inv.args.isEmpty())
+        return usage(QStringLiteral("Usage: lumo-cli --db FILE posting"));
+    QString error;
+    const QString path = inv.yearDatabase(&error);
+    if (path.isEmpty())
+        return usage(error);
+    auto db = Database::open(path);
+    if (!db)
+        return fail(db.error());
+    auto state = SetPosting(*db);
+    if (!state)
+        return fail(state.error());
+    QJsonArray open;
+    for (int m : state->openMonths)
+        open << m;
+    out(QString::fromUtf8(
+        QJsonDocument(QJsonObject{{QStringLiteral("last_posted_month"), state->lastPostedMonth},
+                                  {QStringLiteral("open_months"), open}})
+            .toJson(QJsonDocument::Compact)));
+    return 0;
+}
+
+int post(const Invocation &inv, bool unpost) {
+    const QString text =
+        unpost ? QStringLiteral("Usage: lumo-cli --db FILE [--today DATE] unpost-all --user NAME")
+               : QStringLiteral(
+                     "Usage: lumo-cli --db FILE [--today DATE] post MONTH --user NAME");
+    bool numeric = false;
+    const int month = unpost ? 0 : inv.args.value(0).toInt(&numeric);
+    if (inv.args.size() != (unpost ? 0 : 1) || (!unpost && (!numeric || month < 1 || month > 12)) ||
+        !inv.has(QStringLiteral("--user")))
+        return usage(text);
+    bool dated = false;
+    const int year = currentYear(inv, &dated);
+    if (!dated)
+        return usage(QStringLiteral("The date %1 is not a date.")
+                         .arg(inv.option(QStringLiteral("--today"))));
+    QString error;
+    const QString path = inv.yearDatabase(&error);
+    if (path.isEmpty())
+        return usage(error);
+
+    auto user = namedUser(inv);
+    if (!user)
+        return fail(user.error());
+    if (const QString refusal = postingRefusal(*user, unpost); !refusal.isEmpty())
+        return fail(refusal);
+    auto db = Database::open(path);
+    if (!db)
+        return fail(db.error());
+    if (!unpost) {
+        auto state = SetPosting(*db);
+        if (!state)
+            return fail(state.error());
+        if (!state->openMonths.contains(month))
+            return fail(QStringLiteral("%1 is already posted.").arg(postingMonthCaption(month)));
+    }
+    const PostingOptions options = terminalOptions();
+    return finishRun(unpost ? UnPostAll(*db, options) : PostMonth(*db, month, year, options),
+                     unpost);
+}
+
+const Registrar postingCommand{{QStringLiteral("posting"), QStringLiteral("posting"),
+                                QStringLiteral("the last posted month and the open months (JSON)"),
+                                posting}};
+const Registrar postCommand{{QStringLiteral("post"), QStringLiteral("post MONTH --user NAME"),
+                             QStringLiteral("posts every document up to the month (JSON counts)"),
+                             [](const Invocation &inv) { return post(inv, false); }}};
+const Registrar unpostCommand{
+    {QStringLiteral("unpost-all"), QStringLiteral("unpost-all --user NAME"),
+     QStringLiteral("the developer's unposting of the whole year (JSON counts)"),
+     [](const Invocation &inv) { return post(inv, true); }}};
+
+} // namespace
+
+} // namespace lumo::cli

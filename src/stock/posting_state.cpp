@@ -1,0 +1,68 @@
+#include "stock/posting_state.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <array>
+
+namespace lumo {
+
+namespace {
+
+// The headers whose posting dates close a month; each has a partial index on the month of
+// `dateposted` over its posted rows, so the maximum is one index look-up.
+constexpr std::array<const char *, 5> kPostedHeaders = {"dr", "tra", "str", "rep", "ofr"};
+
+} // namespace
+
+Result<int> LastPostedMonth(Database &db) {
+    int last = 0;
+    for (const char *table : kPostedHeaders) {
+        const QString sql =
+            QStringLiteral("SELECT max(CAST(strftime('%m', dateposted) AS INTEGER)) FROM %1 "
+                           "WHERE posted = 1")
+                .arg(QLatin1String(table));
+        auto month = db.scalar(sql);
+        if (!month)
+            return month.status();
+        if (!month->isNull())
+            last = std::max(last, std::clamp(month->toInt(), 0, 12));
+    }
+    return last;
+}
+
+Result<PostingState> SetPosting(Database &db) {
+    auto last = LastPostedMonth(db);
+    if (!last)
+        return last.status();
+    PostingState state;
+    state.lastPostedMonth = *last;
+    for (int m = *last + 1; m <= 12; ++m)
+        state.openMonths << m;
+    state.selectedMonth = *last < 12 ? *last + 1 : 0;
+    return state;
+}
+
+QString postingMonthCaption(int month) {
+    if (month < 1 || month > 12)
+        return {};
+    return QLocale(QLocale::English).monthName(month, QLocale::LongFormat).toUpper();
+}
+
+QString postedMonthMessage(const QDate &date) {
+    return QStringLiteral("Month of %1 already posted. Only the developer can edit, update, add or "
+                          "delete values that are already posted for protection of data "
+                          "corruption.")
+        .arg(QLocale(QLocale::English).monthName(date.month(), QLocale::LongFormat));
+}
+
+Outcome checkMonthOpen(Database &db, const QDate &date) {
+    auto last = LastPostedMonth(db);
+    if (!last)
+        return Outcome::failed(last.error());
+    if (date.isValid() && date.month() <= *last)
+        return Outcome::refused(postedMonthMessage(date));
+    return Outcome::done();
+}
+
+} // namespace lumo

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "store/database.h"
+#include "store/outcome.h"
+#include "store/result.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace lumo {
+
+// Which months of the working year are closed. A month is closed once some posted document
+// (D.R., T.R.A., S.T.R., replacement or O.R.) carries a posting date in it; every month up to the
+// highest such month is closed with it. Rebates are not consulted.
+struct PostingState {
+    int lastPostedMonth = 0;   // 0..12; 0 when nothing is posted
+    QList<int> openMonths;     // lastPostedMonth + 1 .. 12
+    int selectedMonth = 1;     // the month the panel offers first; 0 when none is open
+};
+
+// Read fresh from the file every time: another workstation may have posted meanwhile.
+Result<int> LastPostedMonth(Database &db);
+Result<PostingState> SetPosting(Database &db);
+
+// "JANUARY" .. "DECEMBER" (the panel's captions); "" outside 1..12.
+QString postingMonthCaption(int month);
+
+// The refusal every document save gives for a date in a closed month.
+QString postedMonthMessage(const QDate &date);
+// Done when a document dated `date` may still be saved; refused with the message above when its
+// month is closed. Savers call it inside their own transaction.
+Outcome checkMonthOpen(Database &db, const QDate &date);
+
+} // namespace lumo
