@@ -5,6 +5,7 @@
 #include "reports/engine/page_painter.h"
 #include "reports/engine/text_dump.h"
 #include "reports/report_engine.h"
+#include "reports/report_options.h"
 #include "store/clock.h"
 #include "store/formats.h"
 
@@ -17,7 +18,7 @@ namespace {
 int report(const Invocation &inv) {
     const QString usage = QStringLiteral(
         "Usage: lumo-cli --db FILE report NUMBER [--formula0 TEXT] [--formula1 TEXT] "
-        "[--text-a TEXT] [--text-b TEXT] [--date MM/DD/YYYY] [--dir PROGRAM-DIR] "
+        "[--text-a TEXT] [--text-b TEXT] [--month M] [--date MM/DD/YYYY] [--dir PROGRAM-DIR] "
         "(--pdf FILE | --text)");
     bool numeric = false;
     const int number = inv.args.value(0).toInt(&numeric);
@@ -42,10 +43,22 @@ int report(const Invocation &inv) {
                                                          : programDir(),
                         clock);
     engine.setWorkingDatabase(year);
-    engine.setFormula(0, inv.option(QStringLiteral("--formula0")));
+    QString formula0 = inv.option(QStringLiteral("--formula0"));
+    QString textB = inv.option(QStringLiteral("--text-b"));
+    // --month M: the month summary's own formula and selection, as the Reports area sets them.
+    if (inv.has(QStringLiteral("--month"))) {
+        bool ok = false;
+        const int month = inv.option(QStringLiteral("--month")).toInt(&ok);
+        const auto summary = reportoptions::monthSummaryReport(number, ok ? month : 0);
+        if (!summary)
+            return fail(QStringLiteral("--month takes a month from 1 to 12, for the reports 14 "
+                                       "to 18."));
+        formula0 = summary->formula0;
+        textB = summary->selection;
+    }
+    engine.setFormula(0, formula0);
     engine.setFormula(1, inv.option(QStringLiteral("--formula1")));
-    const ReportJob job = engine.prepare(number, inv.option(QStringLiteral("--text-a")),
-                                         inv.option(QStringLiteral("--text-b")));
+    const ReportJob job = engine.prepare(number, inv.option(QStringLiteral("--text-a")), textB);
     auto doc = engine.render(job);
     if (!doc)
         return fail(ReportEngine::cannotRunMessage(job) + QLatin1Char('\n') + doc.error());

@@ -1,6 +1,7 @@
 #include "stock/posting_state.h"
 
 #include <QLocale>
+#include <QStringList>
 
 #include <algorithm>
 #include <array>
@@ -12,6 +13,9 @@ namespace {
 // The headers whose posting dates close a month; each has a partial index on the month of
 // `dateposted` over its posted rows, so the maximum is one index look-up.
 constexpr std::array<const char *, 5> kPostedHeaders = {"dr", "tra", "str", "rep", "ofr"};
+
+// Some document dated up to `month`, or some rebate of those months, is not posted yet.
+Result<bool> hasUnpostedUpTo(Database &db, int month);
 
 } // namespace
 
@@ -31,15 +35,43 @@ Result<int> LastPostedMonth(Database &db) {
     return last;
 }
 
+namespace {
+
+Result<bool> hasUnpostedUpTo(Database &db, int month) {
+    QStringList parts;
+    for (const char *table : kPostedHeaders)
+        parts << QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE coalesce(posted, 0) = 0 AND "
+                                "month(Dates) <= ?)")
+                     .arg(QLatin1String(table));
+    parts << QStringLiteral("EXISTS (SELECT 1 FROM rebates WHERE coalesce(posted, 0) = 0 AND "
+                            "Monthz <= ?)");
+    const QVariantList months(parts.size(), month);
+    auto any = db.scalar(QStringLiteral("SELECT ") + parts.join(QStringLiteral(" OR ")), months);
+    if (!any)
+        return any.status();
+    return any->toBool();
+}
+
+} // namespace
+
 Result<PostingState> SetPosting(Database &db) {
     auto last = LastPostedMonth(db);
     if (!last)
         return last.status();
     PostingState state;
     state.lastPostedMonth = *last;
+    // A run that was cancelled or killed left its month half posted: offer it again so that
+    // POST completes it.
+    if (*last > 0) {
+        auto unfinished = hasUnpostedUpTo(db, *last);
+        if (!unfinished)
+            return unfinished.status();
+        if (*unfinished)
+            state.openMonths << *last;
+    }
     for (int m = *last + 1; m <= 12; ++m)
         state.openMonths << m;
-    state.selectedMonth = *last < 12 ? *last + 1 : 0;
+    state.selectedMonth = state.openMonths.isEmpty() ? 0 : state.openMonths.first();
     return state;
 }
 

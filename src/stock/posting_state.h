@@ -15,8 +15,10 @@ namespace lumo {
 // highest such month is closed with it. Rebates are not consulted.
 struct PostingState {
     int lastPostedMonth = 0;   // 0..12; 0 when nothing is posted
-    QList<int> openMonths;     // lastPostedMonth + 1 .. 12
-    int selectedMonth = 1;     // the month the panel offers first; 0 when none is open
+    // lastPostedMonth + 1 .. 12, preceded by lastPostedMonth itself while a document or rebate
+    // of a month up to it is still unposted (a cancelled or killed run): POST completes it.
+    QList<int> openMonths;
+    int selectedMonth = 1; // the first open month; 0 when none is open
 };
 
 // Read fresh from the file every time: another workstation may have posted meanwhile.
