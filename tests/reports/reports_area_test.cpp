@@ -31,16 +31,13 @@
 using namespace lumo;
 using lumo::test::ScriptedDialogs;
 
-namespace {
-
-bool operator==(const ReportRequest &a, const ReportRequest &b) {
-    return a.number == b.number && a.formula0 == b.formula0 && a.formula1 == b.formula1 &&
-           a.textA == b.textA && a.textB == b.textB;
-}
-
+namespace lumo {
 void PrintTo(const ReportRequest &r, std::ostream *os) {
     *os << r.number << " [" << r.formula0.toStdString() << "] [" << r.textB.toStdString() << "]";
 }
+} // namespace lumo
+
+namespace {
 
 // The main window past its date panel (March 5, 2010) with the Reports area joined; reports are
 // recorded instead of shown.

@@ -3,6 +3,7 @@
 #include "cli_run.h"
 #include "shell/users.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -46,8 +47,10 @@ TEST(Posting, MonthsCloseAsTheyArePosted) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         PostingYear year;
+        year.exec("BEGIN");
         for (int m = 1; m <= 12; ++m)
             year.documents(QStringLiteral("%1").arg(m, 6, 10, QLatin1Char('0')), day(m));
+        year.exec("COMMIT");
         for (int m : c.posts)
             EXPECT_TRUE(post(year, m).outcome.isDone());
         auto state = SetPosting(year.db);
@@ -63,8 +66,9 @@ TEST(Posting, MonthsCloseAsTheyArePosted) {
             EXPECT_TRUE(refused.isRefused());
             EXPECT_EQ(refused.message(), postedMonthMessage(day(c.refusedMonth)));
         }
-        if (c.savedMonth)
+        if (c.savedMonth) {
             EXPECT_TRUE(checkMonthOpen(year.db, day(c.savedMonth)).isDone());
+        }
     }
     EXPECT_EQ(postedMonthMessage(day(2)),
               "Month of February already posted. Only the developer can edit, update, add or "
@@ -130,10 +134,11 @@ TEST(Posting, CancelKeepsWholeDocumentsAndARerunCompletesTheMonth) {
     options.batchRows = 3;
     options.cancel = &cancel;
     std::vector<PostingProgress> seen;
+    bool pressed = false;
     options.progress = [&](const PostingProgress &p) {
         seen.push_back(p);
-        if (p.caption1.startsWith("Analyzing T.R.A. No. 000007"))
-            cancel = true;
+        if (!pressed && p.caption1.startsWith("Analyzing T.R.A. No. 000007"))
+            pressed = cancel = true;
     };
     const PostingRun first = post(year, 3, options);
     EXPECT_TRUE(first.cancelled);
@@ -145,6 +150,12 @@ TEST(Posting, CancelKeepsWholeDocumentsAndARerunCompletesTheMonth) {
     EXPECT_EQ(year.count("SELECT count(*) FROM str WHERE posted = 1"), 0);
     EXPECT_EQ(year.count("SELECT count(*) FROM rebates WHERE posted = 1"), 0);
     EXPECT_EQ(year.splitDocuments(), 0);
+    // March is closed for saves but offered again, so that POST can complete it.
+    EXPECT_TRUE(checkMonthOpen(year.db, day(3)).isRefused());
+    auto state = SetPosting(year.db);
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->openMonths.value(0), 3);
+    EXPECT_EQ(state->selectedMonth, 3);
 
     ASSERT_GE(seen.size(), 3u);
     EXPECT_EQ(seen[0].caption1, "Analyzing...");
@@ -163,6 +174,7 @@ TEST(Posting, CancelKeepsWholeDocumentsAndARerunCompletesTheMonth) {
     EXPECT_EQ(rerun.counts.rebates, 1);
     EXPECT_EQ(year.postedHeaders(), 100);
     EXPECT_EQ(year.postedLines(), 160);
+    EXPECT_EQ(SetPosting(year.db)->openMonths.value(0), 4);
     bool emptiedForOr = false;
     for (const PostingProgress &p : seen)
         emptiedForOr |= p.caption1 == "Analyzing..." && p.caption2.isEmpty();
@@ -250,6 +262,11 @@ TEST(Posting, OnlyDevelopersAndTheLevelFourSuperUserMayPostOrUnpost) {
     }
 }
 
+// The message of a refusal: the last line of standard error (Qt may warn before it).
+QString refusal(const test::CliRun &run) {
+    return run.err.trimmed().split('\n').last();
+}
+
 QJsonObject json(const test::CliRun &run) {
     return QJsonDocument::fromJson(run.out.toUtf8()).object();
 }
@@ -264,7 +281,7 @@ TEST(PostingCli, PostsAndUnpostsForAllowedUsersOnly) {
 
     const test::CliRun refused = test::runCli(base + QStringList{"post", "3", "--user", "chief"});
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_EQ(refused.err.trimmed(),
+    EXPECT_EQ(refusal(refused),
               "Only SUPERVISORS are allowed to use this option. Thank you.");
     EXPECT_EQ(year.postedHeaders(), 0);
 
@@ -281,11 +298,11 @@ TEST(PostingCli, PostsAndUnpostsForAllowedUsersOnly) {
 
     const test::CliRun again = test::runCli(base + QStringList{"post", "2", "--user", "dev"});
     EXPECT_EQ(again.exitCode, 1);
-    EXPECT_EQ(again.err.trimmed(), "FEBRUARY is already posted.");
+    EXPECT_EQ(refusal(again), "FEBRUARY is already posted.");
 
     const test::CliRun clerk = test::runCli(base + QStringList{"unpost-all", "--user", "clerk"});
     EXPECT_EQ(clerk.exitCode, 1);
-    EXPECT_TRUE(clerk.err.startsWith("Only users with level access of 4 (Supervisor) or 5"))
+    EXPECT_TRUE(refusal(clerk).startsWith("Only users with level access of 4 (Supervisor) or 5"))
         << clerk.err.toStdString();
 
     const test::CliRun unposted = test::runCli(base + QStringList{"unpost-all", "--user", "dev"});

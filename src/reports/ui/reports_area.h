@@ -25,10 +25,12 @@ struct PostingOptions;
 // One report as the area hands it to the report engine.
 struct ReportRequest {
     int number = 0;
-    QString formula0;
-    QString formula1;
-    QString textA;
-    QString textB; // the record selection
+    QString formula0 = {};
+    QString formula1 = {};
+    QString textA = {};
+    QString textB = {}; // the record selection
+
+    bool operator==(const ReportRequest &) const = default;
 };
 
 // The Reports area: the report options, the month and area panels that some options ask
