@@ -84,14 +84,10 @@ public:
 
         const qint64 total = qint64(rows->size());
         qint64 n = 0;
+        const qint64 progressRows = std::max(1, m_options.progressRows);
         while (n < total) {
             if (cancelled())
                 return false;
-            const double percent = double(n) / double(total) * 100.0;
-            report({QLatin1String(kind.prefix) + rows->at(size_t(n)).number + QStringLiteral("...     ") +
-                        formatPlain(percent) + QLatin1Char('%'),
-                    hasLines ? itemCaption(kind, rows->at(size_t(n)).number) : QString(), percent});
-
             UnitOfWork work(m_db);
             if (!work.started())
                 return fail(work.started().error());
@@ -100,6 +96,13 @@ public:
             qint64 i = n;
             bool stop = false;
             for (; i < end; ++i) {
+                if ((i - n) % progressRows == 0) {
+                    const double percent = double(i) / double(total) * 100.0;
+                    const QString &number = rows->at(size_t(i)).number;
+                    report({QLatin1String(kind.prefix) + number + QStringLiteral("...     ") +
+                                formatPlain(percent) + QLatin1Char('%'),
+                            hasLines ? itemCaption(kind, number) : QString(), percent});
+                }
                 if (cancelled()) {
                     stop = true;
                     break;

@@ -20,13 +20,16 @@ struct PostingProgress {
 };
 
 struct PostingOptions {
-    // Before each batch and at each kind's start. A window lets its pending events run here.
+    // At each kind's start and every `progressRows` rows. A window lets its pending events run
+    // here.
     std::function<void(const PostingProgress &)> progress;
     // Tested before every document; once set the run commits what it marked and stops.
     const std::atomic_bool *cancel = nullptr;
     // Documents (each with all its lines) or rebates marked per transaction. A killed run leaves
     // every batch wholly marked or wholly not; a document is never marked without its lines.
-    int batchRows = 256;
+    int batchRows = 4096;
+    // Progress within a batch; each batch also starts with one.
+    int progressRows = 256;
 };
 
 // What one run changed: rows whose mark it set (or cleared).
