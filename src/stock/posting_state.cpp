@@ -81,20 +81,4 @@ QString postingMonthCaption(int month) {
     return QLocale(QLocale::English).monthName(month, QLocale::LongFormat).toUpper();
 }
 
-QString postedMonthMessage(const QDate &date) {
-    return QStringLiteral("Month of %1 already posted. Only the developer can edit, update, add or "
-                          "delete values that are already posted for protection of data "
-                          "corruption.")
-        .arg(QLocale(QLocale::English).monthName(date.month(), QLocale::LongFormat));
-}
-
-Outcome checkMonthOpen(Database &db, const QDate &date) {
-    auto last = LastPostedMonth(db);
-    if (!last)
-        return Outcome::failed(last.error());
-    if (date.isValid() && date.month() <= *last)
-        return Outcome::refused(postedMonthMessage(date));
-    return Outcome::done();
-}
-
 } // namespace lumo

@@ -1,10 +1,8 @@
 #pragma once
 
 #include "store/database.h"
-#include "store/outcome.h"
 #include "store/result.h"
 
-#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -27,11 +25,6 @@ Result<PostingState> SetPosting(Database &db);
 
 // "JANUARY" .. "DECEMBER" (the panel's captions); "" outside 1..12.
 QString postingMonthCaption(int month);
-
-// The refusal every document save gives for a date in a closed month.
-QString postedMonthMessage(const QDate &date);
-// Done when a document dated `date` may still be saved; refused with the message above when its
-// month is closed. Savers call it inside their own transaction.
-Outcome checkMonthOpen(Database &db, const QDate &date);
+// Every save refuses a date in a closed month through postedMonthRefusal (posting_guard.h).
 
 } // namespace lumo

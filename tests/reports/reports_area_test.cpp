@@ -266,8 +266,8 @@ TEST_F(ReportsAreaTest, PostsAMonthAfterTheQuestionAndTheDeveloperUnpostsTheYear
     EXPECT_EQ(posted("dr"), 3);
     EXPECT_EQ(posted("ofr"), 3);
     EXPECT_EQ(area()->postingBar()->value(), 100);
-    EXPECT_TRUE(checkMonthOpen(working, QDate(2010, 2, 1)).isRefused());
-    EXPECT_TRUE(checkMonthOpen(working, QDate(2010, 4, 1)).isDone());
+    EXPECT_TRUE(postedMonthRefusal(working, QDate(2010, 2, 1), -1).isRefused());
+    EXPECT_TRUE(postedMonthRefusal(working, QDate(2010, 4, 1), -1).isDone());
 
     // Esc closes the panel without posting.
     key(Qt::Key_F5);

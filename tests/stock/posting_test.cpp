@@ -4,6 +4,7 @@
 #include "shell/users.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,7 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
 #include <vector>
 
 using namespace lumo;
@@ -62,12 +68,12 @@ TEST(Posting, MonthsCloseAsTheyArePosted) {
             open << m;
         EXPECT_EQ(state->openMonths, open);
         if (c.refusedMonth) {
-            const Outcome refused = checkMonthOpen(year.db, day(c.refusedMonth));
+            const Outcome refused = postedMonthRefusal(year.db, day(c.refusedMonth), -1);
             EXPECT_TRUE(refused.isRefused());
             EXPECT_EQ(refused.message(), postedMonthMessage(day(c.refusedMonth)));
         }
         if (c.savedMonth) {
-            EXPECT_TRUE(checkMonthOpen(year.db, day(c.savedMonth)).isDone());
+            EXPECT_TRUE(postedMonthRefusal(year.db, day(c.savedMonth), -1).isDone());
         }
     }
     EXPECT_EQ(postedMonthMessage(day(2)),
@@ -151,7 +157,7 @@ TEST(Posting, CancelKeepsWholeDocumentsAndARerunCompletesTheMonth) {
     EXPECT_EQ(year.count("SELECT count(*) FROM rebates WHERE posted = 1"), 0);
     EXPECT_EQ(year.splitDocuments(), 0);
     // March is closed for saves but offered again, so that POST can complete it.
-    EXPECT_TRUE(checkMonthOpen(year.db, day(3)).isRefused());
+    EXPECT_TRUE(postedMonthRefusal(year.db, day(3), -1).isRefused());
     auto state = SetPosting(year.db);
     ASSERT_TRUE(state);
     EXPECT_EQ(state->openMonths.value(0), 3);
@@ -209,6 +215,29 @@ TEST(Posting, AFailureRollsBackOnlyItsBatchAndSaysHowFarItGot) {
     EXPECT_EQ(year.postedHeaders(), 50);
 }
 
+TEST(Posting, WaitsWhileAnotherWorkstationWritesThenPosts) {
+    PostingYear year;
+    year.documents("000001", day(3));
+    std::promise<void> locked;
+    std::thread other([&] {
+        sqlite3 *raw = nullptr;
+        sqlite3_open_v2(year.path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        locked.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(raw);
+    });
+    locked.get_future().wait();
+    QElapsedTimer waited;
+    waited.start();
+    const PostingRun run = post(year, 3);
+    other.join();
+    EXPECT_TRUE(run.outcome.isDone()) << run.outcome.message().toStdString();
+    EXPECT_GE(waited.elapsed(), 400);
+    EXPECT_EQ(run.counts.documents, 5);
+}
+
 TEST(Posting, UnpostAllClearsEveryMarkAndKeepsPostingDates) {
     PostingYear year;
     year.documents("000001", day(2));
@@ -229,7 +258,7 @@ TEST(Posting, UnpostAllClearsEveryMarkAndKeepsPostingDates) {
     ASSERT_TRUE(state);
     EXPECT_EQ(state->lastPostedMonth, 0);
     EXPECT_EQ(state->openMonths.size(), 12);
-    EXPECT_TRUE(checkMonthOpen(year.db, day(2)).isDone());
+    EXPECT_TRUE(postedMonthRefusal(year.db, day(2), -1).isDone());
 }
 
 TEST(Posting, OnlyDevelopersAndTheLevelFourSuperUserMayPostOrUnpost) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stock/posting.h"
+#include "stock/posting_guard.h"
 #include "stock/posting_state.h"
 #include "store/database.h"
 #include "users_fixture.h"

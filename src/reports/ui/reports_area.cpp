@@ -435,20 +435,28 @@ void ReportsArea::post() {
         m_cancel = false;
         showAdditionalReports(false);
 
-        auto db = Database::open(yearDatabase());
-        if (!db) {
-            dialogs().warning(db.error());
-        } else {
-            const PostingRun run =
-                PostMonth(*db, month, m_session.clock().today().year(), postingOptions());
-            m_postingCaptions[0]->clear();
-            if (run.outcome.isFailed())
-                dialogs().warning(postingFailedMessage(run, false));
-            else if (!run.cancelled)
-                dialogs().information(postedMessage(month));
-        }
+        const int year = m_session.clock().today().year();
+        runPosting(false, postedMessage(month), [&](Database &db, const PostingOptions &o) {
+            return PostMonth(db, month, year, o);
+        });
     }
     restoreAfterPosting();
+}
+
+void ReportsArea::runPosting(
+    bool unpost, const QString &doneMessage,
+    const std::function<PostingRun(Database &, const PostingOptions &)> &run) {
+    auto db = Database::open(yearDatabase());
+    if (!db) {
+        dialogs().warning(db.error());
+        return;
+    }
+    const PostingRun outcome = run(*db, postingOptions());
+    m_postingCaptions[0]->clear();
+    if (outcome.outcome.isFailed())
+        dialogs().warning(postingFailedMessage(outcome, unpost));
+    else if (!outcome.cancelled)
+        dialogs().information(doneMessage);
 }
 
 void ReportsArea::unpost() {
@@ -464,26 +472,16 @@ void ReportsArea::unpost() {
         Dialogs::Answer::Yes)
         return;
     showAdditionalReports(false);
-    if (!loadPostingMonths())
-        return;
-    for (QLabel *caption : m_postingCaptions)
-        caption->setText(QStringLiteral("Ready..."));
-    setButtons({Exit, Cancel});
-    setOptionsEnabled(false);
-    m_postingPanel->show();
-    m_postingBar->setValue(0);
-    m_cancel = false;
-
-    auto db = Database::open(yearDatabase());
-    if (!db) {
-        dialogs().warning(db.error());
-    } else {
-        const PostingRun run = UnPostAll(*db, postingOptions());
-        m_postingCaptions[0]->clear();
-        if (run.outcome.isFailed())
-            dialogs().warning(postingFailedMessage(run, true));
-        else if (!run.cancelled)
-            dialogs().information(unpostedMessage(year));
+    if (loadPostingMonths()) {
+        for (QLabel *caption : m_postingCaptions)
+            caption->setText(QStringLiteral("Ready..."));
+        setButtons({Exit, Cancel});
+        setOptionsEnabled(false);
+        m_postingPanel->show();
+        m_postingBar->setValue(0);
+        m_cancel = false;
+        runPosting(true, unpostedMessage(year),
+                   [](Database &db, const PostingOptions &o) { return UnPostAll(db, o); });
     }
     restoreAfterPosting();
 }

@@ -20,7 +20,9 @@ namespace lumo {
 
 class KESOForm;
 class Session;
+class Database;
 struct PostingOptions;
+struct PostingRun;
 
 // One report as the area hands it to the report engine.
 struct ReportRequest {
@@ -103,6 +105,9 @@ private:
     void showAdditionalReports(bool shown);
     bool loadPostingMonths();
     PostingOptions postingOptions();
+    // Opens the year, runs `run` with the panel's progress and cancel, then says how it ended.
+    void runPosting(bool unpost, const QString &doneMessage,
+                    const std::function<PostingRun(Database &, const PostingOptions &)> &run);
     void runReport(const ReportRequest &request);
     void runDirect(int option);
     int chosenMonth() const;
