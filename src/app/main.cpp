@@ -1,3 +1,4 @@
+#include "credit/ui/schedule_setup.h"
 #include "members/ui/member_work_area.h"
 #include "reports/ui/reports_area.h"
 #include "setup/ui/setup_area.h"
@@ -54,6 +55,8 @@ int main(int argc, char **argv) {
             lumo::registerSetupArea(*form);
         if (form && !form->area(lumo::areas::Reports))
             lumo::registerReportsArea(*form, session);
+        if (form)
+            lumo::registerScheduleSetup(*form, session);
     });
     logForm.show();
     return app.exec();

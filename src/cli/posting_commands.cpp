@@ -5,13 +5,10 @@
 #include "shell/users.h"
 #include "stock/posting.h"
 #include "stock/posting_state.h"
-#include "store/clock.h"
-#include "store/formats.h"
 #include "store/schema.h"
 
 #include <QDir>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
 
@@ -27,11 +24,6 @@ std::atomic_bool g_interrupted = false;
 
 extern "C" void onInterrupt(int) {
     g_interrupted = true;
-}
-
-int usage(const QString &text) {
-    QTextStream(stderr) << text << "\n";
-    return 2;
 }
 
 // The user named by --user in the users file (--users, or the program folder's).
@@ -54,16 +46,6 @@ Result<CurrentUser> namedUser(const Invocation &inv) {
         QStringLiteral("There is no user %1 in %2.").arg(name, path));
 }
 
-// The clock's year: --today, or the system date.
-int currentYear(const Invocation &inv, bool *ok) {
-    *ok = true;
-    if (!inv.has(QStringLiteral("--today")))
-        return Clock().today().year();
-    const QDate date = parseDate(inv.option(QStringLiteral("--today")));
-    *ok = date.isValid();
-    return date.year();
-}
-
 // Progress on standard error when it is a terminal; Ctrl+C sets the cancel flag.
 PostingOptions terminalOptions() {
     PostingOptions options;
@@ -79,10 +61,9 @@ PostingOptions terminalOptions() {
 int finishRun(const PostingRun &run, bool unpost) {
     if (isatty(STDERR_FILENO))
         QTextStream(stderr) << "\r\033[K" << Qt::flush;
-    QJsonObject counts{{QStringLiteral("documents"), double(run.counts.documents)},
-                       {QStringLiteral("lines"), double(run.counts.lines)},
-                       {QStringLiteral("rebates"), double(run.counts.rebates)}};
-    out(QString::fromUtf8(QJsonDocument(counts).toJson(QJsonDocument::Compact)));
+    outJson({{QStringLiteral("documents"), double(run.counts.documents)},
+             {QStringLiteral("lines"), double(run.counts.lines)},
+             {QStringLiteral("rebates"), double(run.counts.rebates)}});
     if (run.outcome.isFailed())
         return fail(postingFailedMessage(run, unpost));
     if (run.cancelled)
@@ -94,11 +75,11 @@ int finishRun(const PostingRun &run, bool unpost) {
 
 int posting(const Invocation &inv) {
     if (!inv.args.isEmpty())
-        return usage(QStringLiteral("Usage: lumo-cli --db FILE posting"));
+        return usage(QStringLiteral("--db FILE posting"));
     QString error;
     const QString path = inv.yearDatabase(&error);
     if (path.isEmpty())
-        return usage(error);
+        return usage(QStringLiteral("--db FILE posting"));
     auto db = Database::open(path);
     if (!db)
         return fail(db.error());
@@ -108,32 +89,29 @@ int posting(const Invocation &inv) {
     QJsonArray open;
     for (int m : state->openMonths)
         open << m;
-    out(QString::fromUtf8(
-        QJsonDocument(QJsonObject{{QStringLiteral("last_posted_month"), state->lastPostedMonth},
-                                  {QStringLiteral("open_months"), open}})
-            .toJson(QJsonDocument::Compact)));
+    outJson({{QStringLiteral("last_posted_month"), state->lastPostedMonth},
+             {QStringLiteral("open_months"), open}});
     return 0;
 }
 
 int post(const Invocation &inv, bool unpost) {
-    const QString text =
-        unpost ? QStringLiteral("Usage: lumo-cli --db FILE [--today DATE] unpost-all --user NAME")
-               : QStringLiteral(
-                     "Usage: lumo-cli --db FILE [--today DATE] post MONTH --user NAME");
+    const QString text = unpost
+                             ? QStringLiteral("--db FILE [--today DATE] unpost-all --user NAME")
+                             : QStringLiteral("--db FILE [--today DATE] post MONTH --user NAME");
     bool numeric = false;
     const int month = unpost ? 0 : inv.args.value(0).toInt(&numeric);
     if (inv.args.size() != (unpost ? 0 : 1) || (!unpost && (!numeric || month < 1 || month > 12)) ||
         !inv.has(QStringLiteral("--user")))
         return usage(text);
-    bool dated = false;
-    const int year = currentYear(inv, &dated);
-    if (!dated)
-        return usage(QStringLiteral("The date %1 is not a date.")
-                         .arg(inv.option(QStringLiteral("--today"))));
     QString error;
+    // The clock's year: posting dates fall in it.
+    const auto now = inv.now(&error);
+    if (!now)
+        return fail(error);
+    const int year = now->date().year();
     const QString path = inv.yearDatabase(&error);
     if (path.isEmpty())
-        return usage(error);
+        return usage(text);
 
     auto user = namedUser(inv);
     if (!user)

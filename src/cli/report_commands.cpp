@@ -30,8 +30,27 @@ int report(const Invocation &inv) {
     const QString year = inv.yearDatabase(&error);
     if (year.isEmpty())
         return fail(error);
+    QString formula0 = inv.option(QStringLiteral("--formula0"));
+    QString textB = inv.option(QStringLiteral("--text-b"));
+    if (inv.has(QStringLiteral("--month"))) {
+        bool okMonth = false;
+        const int month = inv.option(QStringLiteral("--month")).toInt(&okMonth);
+        const auto summary = reportoptions::monthSummaryReport(number, okMonth ? month : 0);
+        if (!summary)
+            return cli::usage(
+                QStringLiteral("report 14|15|16|17|18 --month 1..12 (--pdf FILE | --text)"));
+        formula0 = summary->formula0;
+        textB = summary->selection;
+    }
 
     Clock clock;
+    // The run's moment (--today, --time), then the report's own --date.
+    if (inv.has(QStringLiteral("--today")) || inv.has(QStringLiteral("--time"))) {
+        const auto now = inv.now(&error);
+        if (!now)
+            return fail(error);
+        clock.set(*now);
+    }
     if (inv.has(QStringLiteral("--date"))) {
         const QDate date = parseDate(inv.option(QStringLiteral("--date")));
         if (!date.isValid())
@@ -43,19 +62,6 @@ int report(const Invocation &inv) {
                                                          : programDir(),
                         clock);
     engine.setWorkingDatabase(year);
-    QString formula0 = inv.option(QStringLiteral("--formula0"));
-    QString textB = inv.option(QStringLiteral("--text-b"));
-    // --month M: the month summary's own formula and selection, as the Reports area sets them.
-    if (inv.has(QStringLiteral("--month"))) {
-        bool ok = false;
-        const int month = inv.option(QStringLiteral("--month")).toInt(&ok);
-        const auto summary = reportoptions::monthSummaryReport(number, ok ? month : 0);
-        if (!summary)
-            return fail(QStringLiteral("--month takes a month from 1 to 12, for the reports 14 "
-                                       "to 18."));
-        formula0 = summary->formula0;
-        textB = summary->selection;
-    }
     engine.setFormula(0, formula0);
     engine.setFormula(1, inv.option(QStringLiteral("--formula1")));
     const ReportJob job = engine.prepare(number, inv.option(QStringLiteral("--text-a")), textB);
