@@ -50,7 +50,7 @@ int main(int argc, char **argv) {
         if (form && !form->area(lumo::areas::Member))
             lumo::registerMemberArea(*form, session);
         if (form && !form->area(lumo::areas::Setup))
-            lumo::registerSetupArea(*form);
+            lumo::registerSetupArea(*form, session);
     });
     logForm.show();
     return app.exec();

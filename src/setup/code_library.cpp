@@ -1,5 +1,6 @@
 #include "setup/code_library.h"
 
+#include "store/codes.h"
 #include "store/formats.h"
 
 #include <QSet>
@@ -65,37 +66,6 @@ Result<QString> codeName(Database &db, CodeTable table, const QString &code) {
     return *found ? **found : kUnknown;
 }
 
-Checked addCode(Database &db, CodeTable table, const QString &code, const QString &text) {
-    const Table t = tableOf(table);
-    if (code.isEmpty() || code == QLatin1String("00"))
-        return refused(QString::fromLatin1(t.codeLabel) +
-                           QStringLiteral(" should not be empty or 000000. Re-check entries."),
-                       CodeCodeField);
-    if (text.isEmpty() || text == kUnknown)
-        return refused(QString::fromLatin1(t.textLabel) +
-                           QStringLiteral(" field should not be empty. Re-check entries."),
-                       CodeTextField);
-
-    UnitOfWork work(db);
-    if (!work.started())
-        return work.started();
-    auto existing = findCode(db, table, code);
-    if (!existing)
-        return existing.status();
-    if (*existing)
-        return refused(QString::fromLatin1(t.codeLabel) + QLatin1Char(' ') + code +
-                           QStringLiteral(" already exists. Re-check entries."),
-                       CodeCodeField);
-    if (Status s = db.exec(
-            QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?,?)").arg(t.name, t.code, t.text),
-            {code, text});
-        !s)
-        return s;
-    if (Status s = work.commit(); !s)
-        return s;
-    return accepted();
-}
-
 Result<bool> deleteOK(Database &db, CodeTable table, const QString &code) {
     const Table t = tableOf(table);
     auto used = db.scalar(
@@ -124,21 +94,110 @@ QString codeDeleteQuestion(CodeTable table, const QString &code) {
            QStringLiteral(" permanently?");
 }
 
-Status removeCode(Database &db, CodeTable table, const QString &code) {
-    const Table t = tableOf(table);
-    UnitOfWork work(db);
-    if (!work.started())
-        return work.started();
+CodeKind codeKind(CodeTable table) {
+    return table == CodeTable::Types ? CodeKind::Type : CodeKind::Description;
+}
+
+QString codeNotFoundMessage(CodeTable table, const QString &code) {
+    return QString::fromLatin1(tableOf(table).codeLabel) + QLatin1Char(' ') + code +
+           QStringLiteral(" not found.");
+}
+
+namespace {
+
+Outcome checkRemoveIn(Database &db, CodeTable table, const QString &code) {
+    auto found = findCode(db, table, code);
+    if (!found)
+        return Outcome::failed(found.error());
+    if (!*found)
+        return Outcome::refused(codeNotFoundMessage(table, code));
     auto free = deleteOK(db, table, code);
     if (!free)
-        return free.status();
+        return Outcome::failed(free.error());
     if (!*free)
-        return Status::failure(codeInUseMessage(table, code));
-    if (Status s =
-            db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.name, t.code), {code});
+        return Outcome::inUse(codeInUseMessage(table, code), {QStringLiteral("items")});
+    return Outcome::done();
+}
+
+} // namespace
+
+Result<QString> CodeLibrary::nextFree() const {
+    auto db = m_database.open();
+    if (!db)
+        return db.status();
+    return nextFreeCode(*db, m_table);
+}
+
+Result<std::optional<QString>> CodeLibrary::find(const QString &code) const {
+    auto db = m_database.open();
+    if (!db)
+        return db.status();
+    return findCode(*db, m_table, code);
+}
+
+Result<QString> CodeLibrary::name(const QString &code) const {
+    auto db = m_database.open();
+    if (!db)
+        return db.status();
+    return codeName(*db, m_table, code);
+}
+
+Outcome CodeLibrary::add(const QString &typed, const QString &text) const {
+    const Table t = tableOf(m_table);
+    const CodeKind kind = codeKind(m_table);
+    const QString code = padCode(typed, codeWidth(kind));
+    if (Outcome o = checkCode(kind, code, CodeCodeField); !o)
+        return o;
+    if (text.isEmpty() || text == kUnknown)
+        return Outcome::refused(QString::fromLatin1(t.textLabel) +
+                                    QStringLiteral(" field should not be empty. Re-check entries."),
+                                CodeTextField);
+    if (Outcome o = checkName(QString::fromLatin1(t.textLabel), text, CodeTextField); !o)
+        return o;
+
+    auto db = m_database.open();
+    if (!db)
+        return Outcome::failed(db.error());
+    UnitOfWork work(*db);
+    if (!work.started())
+        return Outcome::from(work.started());
+    auto existing = findCode(*db, m_table, code);
+    if (!existing)
+        return Outcome::failed(existing.error());
+    if (*existing)
+        return Outcome::refused(QString::fromLatin1(t.codeLabel) + QLatin1Char(' ') + code +
+                                    QStringLiteral(" already exists. Re-check entries."),
+                                CodeCodeField);
+    if (Status s = db->exec(
+            QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?,?)").arg(t.name, t.code, t.text),
+            {code, text});
         !s)
-        return s;
-    return work.commit();
+        return Outcome::failed(s.error());
+    return Outcome::from(work.commit());
+}
+
+Outcome CodeLibrary::checkRemove(const QString &code) const {
+    auto db = m_database.open();
+    if (!db)
+        return Outcome::failed(db.error());
+    return checkRemoveIn(*db, m_table, code);
+}
+
+Outcome CodeLibrary::remove(const QString &code) const {
+    const Table t = tableOf(m_table);
+    auto db = m_database.open();
+    if (!db)
+        return Outcome::failed(db.error());
+    UnitOfWork work(*db);
+    if (!work.started())
+        return Outcome::from(work.started());
+    if (Outcome o = checkRemoveIn(*db, m_table, code); !o)
+        return o;
+    if (Status s =
+            db->exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.name, t.code), {code});
+        !s)
+        return Outcome::failed(s.error());
+    return Outcome::from(work.commit());
 }
 
 } // namespace lumo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "setup/setup_registers.h"
 #include "shell/session_options.h"
 #include "shell/users.h"
 
@@ -39,6 +40,9 @@ public:
     const QString &workingDatabase() const { return m_workingDatabase; }
     // The report engine follows it.
     void setWorkingDatabase(const QString &path);
+
+    // The Setup Library's registers over the working database.
+    SetupRegisters setupRegisters() const { return SetupRegisters(m_workingDatabase); }
 
     // The program's one report engine: templates from the program folder, today from the clock,
     // rows from the working database.

@@ -1,5 +1,7 @@
 #include "stock/code_changer.h"
 
+#include "store/codes.h"
+
 namespace lumo {
 
 QStringList ItemCodeChanger::tables() {
@@ -52,6 +54,9 @@ ItemCodeChanger::Report ItemCodeChanger::change(const QString &oldCode, const QS
         if (progress)
             progress(percent);
     };
+
+    if (const lumo::Outcome rule = checkCode(CodeKind::Item, newCode, 0); !rule)
+        return Report{Outcome::Refused, rule.message()};
 
     step(0);
     UnitOfWork work(m_db);

@@ -149,7 +149,9 @@ TEST_F(RangeEditorTest, ChecksTheRangeAndAddsIt) {
         {"300", "300", "12", "Up To value should be greater than the From Value. Re-check entries.",
          1},
         {"300", "400", "99", "Area Code 000099 not found in database. Re-check entries.", 2},
-        {"50", "250", "12", "", 0},
+        // neither end inside the stored range, but the stored range inside the new one
+        {"50", "250", "12", "Up To value already being used by the system. Re-check entries.", 1},
+        {"50", "99", "12", "", 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message);
@@ -168,7 +170,7 @@ TEST_F(RangeEditorTest, ChecksTheRangeAndAddsIt) {
     EXPECT_EQ(value("SELECT areadesc FROM setuptra WHERE tralow = 50").toString(),
               "TANAUAN, BATANGAS");
     EXPECT_EQ(value("SELECT count(*) FROM setuptra").toInt(), 2);
-    EXPECT_EQ(cell(SetupLibrary::RangePage, 0, "TRAHigh"), "000250");
+    EXPECT_EQ(cell(SetupLibrary::RangePage, 0, "TRAHigh"), "000099");
 }
 
 TEST_F(RangeEditorTest, TheAreaCodeShowsItsNameAndTypingForgetsIt) {

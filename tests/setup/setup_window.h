@@ -47,7 +47,7 @@ protected:
     void open(int page = SetupLibrary::AreaPage) {
         library = std::make_unique<SetupLibrary>();
         library->resize(1000, 700);
-        library->setWorkingDatabase(path);
+        library->setRegisters(SetupRegisters(path));
         library->show();
         library->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(library.get()));

@@ -1,6 +1,7 @@
 #include "setup/ui/editor_panel.h"
 
 #include "store/formats.h"
+#include "store/ui/dialogs.h"
 #include "store/ui/field_routines.h"
 
 #include <QApplication>
@@ -131,6 +132,23 @@ void EditorPanel::setFieldText(int index, const QString &text) {
 void EditorPanel::refuse(const QString &message, int fieldIndex) {
     ShowMessage(message);
     focusField(fieldIndex);
+}
+
+bool EditorPanel::present(const Outcome &outcome, const QString &notDone) {
+    switch (outcome.kind()) {
+    case Outcome::Kind::Done:
+        return true;
+    case Outcome::Kind::Refused:
+        refuse(outcome.message(), qMax(0, outcome.field()));
+        return false;
+    case Outcome::Kind::InUse:
+        dialogs().warning(outcome.message());
+        return false;
+    case Outcome::Kind::Failed:
+        dialogs().warning(notDone + outcome.message());
+        return false;
+    }
+    return false;
 }
 
 QWidget *EditorPanel::afterGroup() const {

@@ -108,13 +108,16 @@ void PricePanel::setHeading(const QString &entry) {
     m_heading->setText(entry);
 }
 
-void PricePanel::open(const QString &database, const QString &entry) {
+void PricePanel::open(const SetupRegisters &registers, const QString &entry) {
     m_heading->setText(entry);
     m_itemCode = entry.right(8);
-    m_prices.setPath(database);
+    m_prices.setPath(registers.database);
     m_prices.setRowSource(RowSource(QStringLiteral("itemprices"), QStringLiteral("itemcode = ?"),
                                     {m_itemCode}, kPriceCode));
     m_model->setStamp({{QStringLiteral("itemcode"), m_itemCode}});
+    m_model->setRowAdder([items = registers.items, code = m_itemCode](const QVariantMap &values) {
+        return items.addPrice(code, values);
+    });
     if (Status s = m_prices.refresh(); !s)
         dialogs().warning(s.error());
     m_model->reload();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "setup/setup_registers.h"
 #include "store/data_source.h"
 
 #include <QFrame>
@@ -22,7 +23,7 @@ public:
 
     // `entry` is the item list's "NAME - CODE": the heading shows it and the last eight
     // characters are the item's code. The cursor goes to "Price Code".
-    void open(const QString &database, const QString &entry);
+    void open(const SetupRegisters &registers, const QString &entry);
     // The heading as the item list's click leaves it.
     void setHeading(const QString &entry);
     void removeCurrent();

@@ -49,6 +49,14 @@ Qt::ItemFlags SetupGridModel::flags(const QModelIndex &index) const {
     return f;
 }
 
+void SetupGridModel::showAdded() {
+    // The new row takes its place in the grid's order; the cursor stays on it.
+    DataSource &data = source();
+    data.refresh();
+    data.findFirst(QStringLiteral("rowid = (SELECT max(rowid) FROM %1)").arg(data.table()));
+    reload();
+}
+
 bool SetupGridModel::setData(const QModelIndex &index, const QVariant &value, int role) {
     if (role != Qt::EditRole || !index.isValid() || !isEditable(index.column()))
         return false;
@@ -68,6 +76,17 @@ bool SetupGridModel::setData(const QModelIndex &index, const QVariant &value, in
 Status SetupGridModel::writeCells(int row, const QVariantMap &values) {
     DataSource &data = source();
     const bool adding = isNewRow(row);
+    if (adding && m_adder) {
+        const Outcome added = m_adder(values);
+        if (added.isRefused())
+            emit refused(added.message());
+        else if (!added)
+            emit writeFailed(added.message());
+        if (!added)
+            return Status::failure(added.message());
+        showAdded();
+        return {};
+    }
     Status started =
         adding ? data.addNew()
                : (data.moveTo(row) ? data.edit()
@@ -94,10 +113,7 @@ Status SetupGridModel::writeCells(int row, const QVariantMap &values) {
         return written;
     }
     if (adding) {
-        // The new row takes its place in the grid's order; the cursor stays on it.
-        data.refresh();
-        data.findFirst(QStringLiteral("rowid = (SELECT max(rowid) FROM %1)").arg(data.table()));
-        reload();
+        showAdded();
         return {};
     }
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
