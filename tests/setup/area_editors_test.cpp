@@ -1,5 +1,7 @@
 #include "setup_window.h"
 
+#include "store/ui/field_routines.h"
+
 #include "setup/ui/area_editor.h"
 #include "setup/ui/range_editor.h"
 #include "store/ui/lookup_popup.h"
@@ -171,6 +173,35 @@ TEST_F(RangeEditorTest, ChecksTheRangeAndAddsIt) {
               "TANAUAN, BATANGAS");
     EXPECT_EQ(value("SELECT count(*) FROM setuptra").toInt(), 2);
     EXPECT_EQ(cell(SetupLibrary::RangePage, 0, "TRAHigh"), "000099");
+}
+
+TEST_F(RangeEditorTest, AfterARefusalOnlyTheFieldWithTheCursorIsHighlighted) {
+    dialogs.modalMessages = true;
+    const auto lit = [this](int i) {
+        return editor->field(i)->palette().color(QPalette::Base) == kFocusBackground;
+    };
+    struct Case {
+        const char *from, *upTo;
+        int typedIn; // the field F2 is pressed in
+        int refused;
+    };
+    const Case cases[] = {{"300", "000", 0, 1}, {"300", "000", 1, 1}, {"1A", "400", 1, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " " + c.upTo + " F2 in " + std::to_string(c.typedIn));
+        dialogs.clear();
+        editor->field(0)->setFocus();
+        retype(c.from);
+        press(Qt::Key_Return);
+        retype(c.upTo);
+        if (c.typedIn == 0)
+            press(Qt::Key_Up);
+        press(Qt::Key_F2);
+        QTest::qWait(50);
+        EXPECT_EQ(dialogs.texts("message").size(), 1);
+        EXPECT_EQ(focused(), editor->field(c.refused));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(lit(i), i == c.refused) << "field " << i;
+    }
 }
 
 TEST_F(RangeEditorTest, TheAreaCodeShowsItsNameAndTypingForgetsIt) {

@@ -95,7 +95,23 @@ void EditorPanel::finishLayout() {
     m_tez.dClearTags(m_fields, QString(), 1);
 }
 
+void EditorPanel::leaveField(int index) {
+    if (m_lit == index)
+        m_lit = -1;
+    m_settingText = true;
+    SetFocusColor(m_fields[index], false);
+    m_settingText = false;
+    fieldLeft(index);
+}
+
 void EditorPanel::showOnTop() {
+    // Whatever was highlighted when the panel last closed is no longer entered.
+    if (m_lit >= 0) {
+        m_settingText = true;
+        SetFocusColor(m_fields[m_lit], false);
+        m_settingText = false;
+        m_lit = -1;
+    }
     adjustSize();
     if (QWidget *page = parentWidget())
         move((page->width() - width()) / 2, qMax(0, (page->height() - height()) / 3));
@@ -229,7 +245,13 @@ bool EditorPanel::eventFilter(QObject *watched, QEvent *event) {
     case QEvent::MouseButtonDblClick:
         return fieldLookUp(index);
     case QEvent::FocusIn:
-        if (!windowChange(static_cast<QFocusEvent *>(event))) {
+        // A field may also get the cursor while a message window holds the activation, and then
+        // hears of it only as the window comes back: it is entered all the same, and the field
+        // that had the highlight is left, so that one field at a time is highlighted.
+        if (m_lit != index) {
+            if (m_lit >= 0)
+                leaveField(m_lit);
+            m_lit = index;
             SetFocusColor(edit, true);
             m_tez.aGotFocus(index);
             // A mouse click after the focus would undo a selection made now.
@@ -244,12 +266,8 @@ bool EditorPanel::eventFilter(QObject *watched, QEvent *event) {
         }
         return false;
     case QEvent::FocusOut:
-        if (!windowChange(static_cast<QFocusEvent *>(event))) {
-            m_settingText = true;
-            SetFocusColor(edit, false);
-            m_settingText = false;
-            fieldLeft(index);
-        }
+        if (!windowChange(static_cast<QFocusEvent *>(event)) && m_lit == index)
+            leaveField(index);
         return false;
     default:
         return false;

@@ -85,6 +85,8 @@ protected:
 
 private:
     bool fieldKey(int index, int key, Qt::KeyboardModifiers modifiers);
+    // The field loses its highlight, is cleaned, and its own leaving rule runs.
+    void leaveField(int index);
     bool buttonKey(QPushButton *button, int key);
     QWidget *afterGroup() const;
 
@@ -96,6 +98,7 @@ private:
     QGridLayout *m_grid = nullptr;
     int m_rows = 0;
     bool m_settingText = false;
+    int m_lit = -1; // the highlighted field, -1 for none
 };
 
 } // namespace lumo

@@ -4,6 +4,7 @@
 #include "store/data_source.h"
 
 #include <QFrame>
+#include <QPersistentModelIndex>
 #include <QString>
 
 class QLabel;
@@ -45,6 +46,8 @@ protected:
 
 private:
     void focusCell(int row, const QString &field);
+    // The refusal of a typed cell in the message window, then the cell open for the next try.
+    void refuseCell(const QString &message, const QPersistentModelIndex &cell);
 
     DataSource m_prices;
     SetupGridModel *m_model = nullptr;

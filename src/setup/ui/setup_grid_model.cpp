@@ -61,11 +61,15 @@ bool SetupGridModel::setData(const QModelIndex &index, const QVariant &value, in
     if (role != Qt::EditRole || !index.isValid() || !isEditable(index.column()))
         return false;
     const QString field = fieldOf(index.column());
+    // An edit that leaves the text as it was changes nothing: the old value of a refused cell,
+    // committed again as the cell is left, is no second refusal.
+    if (value.toString() == data(index, Qt::EditRole).toString())
+        return true;
     QVariant stored = value;
     if (m_rule) {
         auto ruled = m_rule(field, value.toString());
         if (!ruled) {
-            emit refused(ruled.error());
+            emit refused(ruled.error(), index.row(), index.column());
             return false;
         }
         stored = *ruled;
@@ -79,7 +83,8 @@ Status SetupGridModel::writeCells(int row, const QVariantMap &values) {
     if (adding && m_adder) {
         const Outcome added = m_adder(values);
         if (added.isRefused())
-            emit refused(added.message());
+            emit refused(added.message(), row,
+                         values.isEmpty() ? 0 : qMax(0, columnOf(values.firstKey())));
         else if (!added)
             emit writeFailed(added.message());
         if (!added)

@@ -48,8 +48,8 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
 signals:
-    // The rule refused a typed text; the cell keeps its value.
-    void refused(const QString &message);
+    // The rule refused a typed text for the cell at `row`, `column`; the cell keeps its value.
+    void refused(const QString &message, int row, int column);
     // The file refused the write (locked, damaged); the cell keeps its value.
     void writeFailed(const QString &message);
 
