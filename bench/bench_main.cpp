@@ -3,6 +3,7 @@
 
 #include "bench_data.h"
 #include "code_bench.h"
+#include "credit_bench.h"
 #include "member_bench.h"
 #include "ratio_reporter.h"
 #include "raw_sql.h"
@@ -210,9 +211,11 @@ int main(int argc, char **argv) {
         registerMemberBenchmarks(data);
         registerCodeBenchmarks(data);
         registerReportBenchmarks(data);
+        registerCreditBenchmarks(data);
     }
     RatioReporter reporter;
     reporter.setLimit("NextTRANo", 2.0);
+    reporter.setLimit("invoice discount", 2.0);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const bool within = reporter.printTable(std::cout);
     benchmark::Shutdown();

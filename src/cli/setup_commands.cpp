@@ -88,7 +88,7 @@ int addAreaCommand(const Invocation &inv) {
     if (!reg)
         return code;
     return report(
-        reg->areas.add({codeEntry(CodeKind::Area, inv.args[0]), arg(inv, 1), arg(inv, 2)}));
+        reg->areas.add({codeEntry(CodeKind::AreaCode, inv.args[0]), arg(inv, 1), arg(inv, 2)}));
 }
 
 int deleteAreaCommand(const Invocation &inv) {
@@ -98,7 +98,7 @@ int deleteAreaCommand(const Invocation &inv) {
     auto reg = registers(inv, &code);
     if (!reg)
         return code;
-    return report(reg->areas.remove(codeEntry(CodeKind::Area, inv.args[0])));
+    return report(reg->areas.remove(codeEntry(CodeKind::AreaCode, inv.args[0])));
 }
 
 int addRangeCommand(const Invocation &inv) {
@@ -109,7 +109,7 @@ int addRangeCommand(const Invocation &inv) {
     if (!reg)
         return code;
     // The area's name as the editor shows it when its code is left.
-    const QString area = codeEntry(CodeKind::Area, inv.args[2]);
+    const QString area = codeEntry(CodeKind::AreaCode, inv.args[2]);
     auto name = reg->areas.name(area);
     if (!name)
         return fail(name.error());
@@ -148,9 +148,9 @@ int addItemCommand(const Invocation &inv) {
         return code;
     // The texts of the codes as the editor shows them when their fields are left; the add
     // looks the codes up again in its own transaction.
-    ItemRow row{codeEntry(CodeKind::Item, inv.args[0]),        arg(inv, 1),
-                codeEntry(CodeKind::Description, inv.args[2]), {},
-                codeEntry(CodeKind::Type, inv.args[3]),        {}};
+    ItemRow row{codeEntry(CodeKind::ItemCode, inv.args[0]),        arg(inv, 1),
+                codeEntry(CodeKind::DescriptionCode, inv.args[2]), {},
+                codeEntry(CodeKind::TypeCode, inv.args[3]),        {}};
     auto desc = reg->descriptions.name(row.desccode);
     if (!desc)
         return fail(desc.error());
@@ -169,7 +169,7 @@ int deleteItemCommand(const Invocation &inv) {
     auto reg = registers(inv, &code);
     if (!reg)
         return code;
-    return report(reg->items.remove(codeEntry(CodeKind::Item, inv.args[0])));
+    return report(reg->items.remove(codeEntry(CodeKind::ItemCode, inv.args[0])));
 }
 
 const Registrar next{{QStringLiteral("next-code"), QStringLiteral("next-code desc|type"),

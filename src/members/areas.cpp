@@ -2,6 +2,7 @@
 
 #include "store/codes.h"
 #include "store/formats.h"
+#include "store/references.h"
 
 #include <QSqlRecord>
 
@@ -10,14 +11,6 @@ namespace lumo {
 namespace {
 
 const QString kUnknown = QStringLiteral("UNKNOWN");
-
-// True when the statement finds a row.
-Result<bool> anyRow(Database &db, const QString &sql, const QVariantList &params) {
-    auto found = db.scalar(QStringLiteral("SELECT EXISTS (") + sql + QLatin1Char(')'), params);
-    if (!found)
-        return found.status();
-    return found->toInt() != 0;
-}
 
 Outcome checkRemoveIn(Database &db, const QString &code) {
     auto area = findArea(db, code);
@@ -61,34 +54,7 @@ Result<QString> GetAreaName(Database &db, const QString &code) {
 }
 
 Result<QStringList> areaUsers(Database &db, const QString &code) {
-    // Documents that name an area as their outlet, and the rows that belong to an area: a
-    // range left behind would hand its numbers to a code that names nothing, and a secretary
-    // row would pass to the next area given the code.
-    struct Use {
-        const char *table;
-        const char *sql;
-        int codes; // how many times the statement names the code
-    };
-    static const Use kUses[] = {
-        {"dr", "SELECT 1 FROM dr WHERE tocode = ? OR fromcode = ?", 2},
-        {"tra", "SELECT 1 FROM tra WHERE outcode = ?", 1},
-        {"str", "SELECT 1 FROM str WHERE tocode = ? OR fromcode = ?", 2},
-        {"rep", "SELECT 1 FROM rep WHERE tocode = ?", 1},
-        {"setuptra", "SELECT 1 FROM setuptra WHERE areacode = ?", 1},
-        {"dummy", "SELECT 1 FROM dummy WHERE areacode = ?", 1},
-    };
-    QStringList users;
-    for (const Use &use : kUses) {
-        QVariantList params;
-        for (int i = 0; i < use.codes; ++i)
-            params << code;
-        auto used = anyRow(db, QString::fromLatin1(use.sql), params);
-        if (!used)
-            return used.status();
-        if (*used)
-            users << QString::fromLatin1(use.table);
-    }
-    return users;
+    return references::deleteBlockers(db, CodeKind::AreaCode, code);
 }
 
 Result<bool> DeleteOKArea(Database &db, const QString &code) {
@@ -128,8 +94,8 @@ Result<QString> AreaRegister::name(const QString &code) const {
 
 Outcome AreaRegister::add(const AreaRow &typed) const {
     AreaRow row = typed;
-    row.codes = padCode(row.codes, codeWidth(CodeKind::Area));
-    if (Outcome o = checkCode(CodeKind::Area, row.codes, AreaCodeField); !o)
+    row.codes = padCode(row.codes, codeWidth(CodeKind::AreaCode));
+    if (Outcome o = checkCode(CodeKind::AreaCode, row.codes, AreaCodeField); !o)
         return o;
     if (row.description.isEmpty())
         return Outcome::refused(

@@ -2,6 +2,7 @@
 
 #include "store/codes.h"
 #include "store/formats.h"
+#include "store/references.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -18,15 +19,14 @@ struct Table {
     const char *name;
     const char *code;
     const char *text;
-    const char *itemCode; // the column of `items` that names the code
     const char *codeLabel;
     const char *textLabel;
 };
 
 Table tableOf(CodeTable table) {
     if (table == CodeTable::Types)
-        return {"typez", "typecode", "typedesc", "typecode", "Type Code", "Type Description"};
-    return {"descz", "desccode", "descdesc", "desccode", "Desc. Code", "Desc. Description"};
+        return {"typez", "typecode", "typedesc", "Type Code", "Type Description"};
+    return {"descz", "desccode", "descdesc", "Desc. Code", "Desc. Description"};
 }
 
 } // namespace
@@ -67,12 +67,10 @@ Result<QString> codeName(Database &db, CodeTable table, const QString &code) {
 }
 
 Result<bool> deleteOK(Database &db, CodeTable table, const QString &code) {
-    const Table t = tableOf(table);
-    auto used = db.scalar(
-        QStringLiteral("SELECT EXISTS (SELECT 1 FROM items WHERE %1 = ?)").arg(t.itemCode), {code});
-    if (!used)
-        return used.status();
-    return used->toInt() == 0;
+    auto blockers = references::deleteBlockers(db, codeKind(table), code);
+    if (!blockers)
+        return blockers.status();
+    return blockers->isEmpty();
 }
 
 Result<bool> DeleteOKDesc(Database &db, const QString &code) {
@@ -95,7 +93,7 @@ QString codeDeleteQuestion(CodeTable table, const QString &code) {
 }
 
 CodeKind codeKind(CodeTable table) {
-    return table == CodeTable::Types ? CodeKind::Type : CodeKind::Description;
+    return table == CodeTable::Types ? CodeKind::TypeCode : CodeKind::DescriptionCode;
 }
 
 QString codeNotFoundMessage(CodeTable table, const QString &code) {
@@ -111,11 +109,11 @@ Outcome checkRemoveIn(Database &db, CodeTable table, const QString &code) {
         return Outcome::failed(found.error());
     if (!*found)
         return Outcome::refused(codeNotFoundMessage(table, code));
-    auto free = deleteOK(db, table, code);
-    if (!free)
-        return Outcome::failed(free.error());
-    if (!*free)
-        return Outcome::inUse(codeInUseMessage(table, code), {QStringLiteral("items")});
+    auto blockers = references::deleteBlockers(db, codeKind(table), code);
+    if (!blockers)
+        return Outcome::failed(blockers.error());
+    if (!blockers->isEmpty())
+        return Outcome::inUse(codeInUseMessage(table, code), *blockers);
     return Outcome::done();
 }
 

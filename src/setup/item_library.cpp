@@ -1,9 +1,9 @@
 #include "setup/item_library.h"
 
 #include "setup/code_library.h"
-#include "stock/double_numbers.h"
 #include "store/codes.h"
 #include "store/formats.h"
+#include "store/references.h"
 
 #include <QSqlRecord>
 
@@ -32,11 +32,11 @@ Outcome checkRemoveIn(Database &db, const QString &itemcode) {
         return Outcome::failed(item.error());
     if (!*item)
         return Outcome::refused(itemNotFoundMessage(itemcode));
-    auto free = DeleteOKItem(db, itemcode);
-    if (!free)
-        return Outcome::failed(free.error());
-    if (!*free)
-        return Outcome::inUse(itemInUseMessage(itemcode));
+    auto blockers = references::deleteBlockers(db, CodeKind::ItemCode, itemcode);
+    if (!blockers)
+        return Outcome::failed(blockers.error());
+    if (!blockers->isEmpty())
+        return Outcome::inUse(itemInUseMessage(itemcode), *blockers);
     return Outcome::done();
 }
 
@@ -85,8 +85,8 @@ Result<std::optional<ItemRow>> ItemLibrary::find(const QString &itemcode) const 
 
 Outcome ItemLibrary::add(const ItemRow &typed) const {
     ItemRow row = typed;
-    row.itemcode = padCode(row.itemcode, codeWidth(CodeKind::Item));
-    if (Outcome o = checkCode(CodeKind::Item, row.itemcode, ItemCodeField); !o)
+    row.itemcode = padCode(row.itemcode, codeWidth(CodeKind::ItemCode));
+    if (Outcome o = checkCode(CodeKind::ItemCode, row.itemcode, ItemCodeField); !o)
         return o;
     if (row.itemname.isEmpty())
         return Outcome::refused(

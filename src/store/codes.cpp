@@ -10,12 +10,18 @@ namespace lumo {
 
 int codeWidth(CodeKind kind) {
     switch (kind) {
-    case CodeKind::Item:
+    case CodeKind::ItemCode:
+    case CodeKind::ORNo:
         return 8;
-    case CodeKind::Area:
+    case CodeKind::MemberId:
+    case CodeKind::AreaCode:
+    case CodeKind::DRNo:
+    case CodeKind::TRANo:
+    case CodeKind::STRNo:
+    case CodeKind::RepNo:
         return 6;
-    case CodeKind::Description:
-    case CodeKind::Type:
+    case CodeKind::DescriptionCode:
+    case CodeKind::TypeCode:
         return 2;
     }
     return 0;
@@ -23,14 +29,26 @@ int codeWidth(CodeKind kind) {
 
 QString codeLabel(CodeKind kind) {
     switch (kind) {
-    case CodeKind::Item:
+    case CodeKind::ItemCode:
         return QStringLiteral("Item Code");
-    case CodeKind::Area:
+    case CodeKind::AreaCode:
         return QStringLiteral("Area Code");
-    case CodeKind::Description:
+    case CodeKind::DescriptionCode:
         return QStringLiteral("Desc. Code");
-    case CodeKind::Type:
+    case CodeKind::TypeCode:
         return QStringLiteral("Type Code");
+    case CodeKind::MemberId:
+        return QStringLiteral("I.D. No.");
+    case CodeKind::DRNo:
+        return QStringLiteral("D.R. No.");
+    case CodeKind::TRANo:
+        return QStringLiteral("T.R.A. No.");
+    case CodeKind::STRNo:
+        return QStringLiteral("S.T.R. No.");
+    case CodeKind::RepNo:
+        return QStringLiteral("REP. No.");
+    case CodeKind::ORNo:
+        return QStringLiteral("O.R. No.");
     }
     return {};
 }

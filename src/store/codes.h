@@ -1,16 +1,15 @@
 #pragma once
 
 #include "store/outcome.h"
+#include "store/references.h"
 
 #include <QString>
 
 namespace lumo {
 
-// The codes of the library: digit texts of a fixed width, zero-padded on the left.
-enum class CodeKind { Item, Area, Description, Type };
-
+// Codes are digit texts of a fixed width, zero-padded on the left.
 int codeWidth(CodeKind kind);
-// "Item Code", "Area Code", "Desc. Code", "Type Code".
+// "Item Code", "Area Code", "Desc. Code", "Type Code", "I.D. No." ...
 QString codeLabel(CodeKind kind);
 // A typed code as the fields leave it: cleaned and zero-padded to its width.
 QString codeEntry(CodeKind kind, const QString &typed);

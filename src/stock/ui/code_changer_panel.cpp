@@ -105,7 +105,7 @@ void CodeChangerPanel::apply() {
     const QString oldCode = m_caption->text().left(kCodeWidth);
 
     // The item editor's rule for a code, before anyone is asked to stand by.
-    if (const lumo::Outcome rule = checkCode(CodeKind::Item, newCode, 0); !rule) {
+    if (const lumo::Outcome rule = checkCode(CodeKind::ItemCode, newCode, 0); !rule) {
         ShowMessage(rule.message());
         focusNewCode();
         return;
