@@ -36,12 +36,14 @@ std::optional<SetupRegisters> registers(const Invocation &inv, int *exitCode) {
         *exitCode = fail(error);
         return std::nullopt;
     }
-    // Opened once here so that a missing or damaged file is named before any rule runs.
-    if (auto db = Database::open(path); !db) {
+    // Opened once here, so that a missing or damaged file is named before any rule runs; every
+    // register call of the command uses this connection.
+    auto db = Database::open(path);
+    if (!db) {
         *exitCode = fail(db.error());
         return std::nullopt;
     }
-    return SetupRegisters(path);
+    return SetupRegisters(*db);
 }
 
 QString arg(const Invocation &inv, int i) {

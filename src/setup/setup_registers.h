@@ -13,8 +13,9 @@ namespace lumo {
 // What the Setup Library's windows reach the working year through: one register per code table.
 // The session hands them out; a window never opens the file itself.
 struct SetupRegisters {
-    explicit SetupRegisters(const QString &database = {})
-        : database(database)
+    // A path is opened by each call; a connection handed in serves every call.
+    explicit SetupRegisters(const ConnectionSource &database = {})
+        : database(database.path())
         , areas(database)
         , ranges(database)
         , secretaries(database)
