@@ -32,6 +32,10 @@ const QStringList kValueOptions = {
     QStringLiteral("--member"),   QStringLiteral("--type"),    QStringLiteral("--upline"),
     QStringLiteral("--discount"), QStringLiteral("--divisor"), QStringLiteral("--discount3"),
     QStringLiteral("--month"),
+    QStringLiteral("--id"),       QStringLiteral("--last"),    QStringLiteral("--first"),
+    QStringLiteral("--middle"),   QStringLiteral("--address"), QStringLiteral("--tel"),
+    QStringLiteral("--sex"),      QStringLiteral("--status"),  QStringLiteral("--registered"),
+    QStringLiteral("--active"),   QStringLiteral("--credit"),
 };
 
 void printHelp(QTextStream &stream) {

@@ -12,6 +12,7 @@
 namespace lumo {
 
 class Clock;
+class MemberRegister;
 class ReportEngine;
 class Settings;
 
@@ -41,6 +42,8 @@ public:
     // The report engine follows it.
     void setWorkingDatabase(const QString &path);
 
+    // The member register of the working database, for the signed-in user.
+    MemberRegister members() const;
     // The Setup Library's registers over the working database.
     SetupRegisters setupRegisters() const { return SetupRegisters(m_workingDatabase); }
 

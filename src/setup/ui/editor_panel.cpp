@@ -1,7 +1,7 @@
 #include "setup/ui/editor_panel.h"
 
 #include "store/formats.h"
-#include "store/ui/dialogs.h"
+#include "store/ui/outcome_presenter.h"
 #include "store/ui/field_routines.h"
 
 #include <QApplication>
@@ -151,20 +151,8 @@ void EditorPanel::refuse(const QString &message, int fieldIndex) {
 }
 
 bool EditorPanel::present(const Outcome &outcome, const QString &notDone) {
-    switch (outcome.kind()) {
-    case Outcome::Kind::Done:
-        return true;
-    case Outcome::Kind::Refused:
-        refuse(outcome.message(), qMax(0, outcome.field()));
-        return false;
-    case Outcome::Kind::InUse:
-        dialogs().warning(outcome.message());
-        return false;
-    case Outcome::Kind::Failed:
-        dialogs().warning(notDone + outcome.message());
-        return false;
-    }
-    return false;
+    const OutcomePresenter presenter([this](int field) { focusField(qMax(0, field)); });
+    return presenter.present(outcome, {QString(), notDone, 0});
 }
 
 QWidget *EditorPanel::afterGroup() const {
