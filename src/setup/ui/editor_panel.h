@@ -2,7 +2,7 @@
 
 #include "setup/setup_registers.h"
 #include "store/outcome.h"
-#include "store/ui/tez_class.h"
+#include "store/ui/field_group.h"
 
 #include <QFrame>
 #include <QList>
@@ -15,22 +15,21 @@ class QPushButton;
 
 namespace lumo {
 
-// A small code editor laid over a setup page: a caption, a numbered group of fields, and the two
-// buttons "ADD CODE = F2" and "CANCEL = ESC". Fields are highlighted and cleaned as every entry
-// field is; Enter and the arrows move through them (TezClass), Enter on the last field goes to
-// "ADD CODE = F2" when it is enabled and otherwise back to the first field; F2 and Esc press the
-// buttons from the fields and from the buttons.
+// A small code editor laid over a setup page: a caption, a numbered group of fields (the same
+// FieldGroup as every entry area's), and the two buttons "ADD CODE = F2" and "CANCEL = ESC".
+// Enter on the last field goes to "ADD CODE = F2" when it is enabled and otherwise back to the
+// first field; F2 and Esc press the buttons from the fields and from the buttons.
 class EditorPanel : public QFrame {
     Q_OBJECT
 public:
     EditorPanel(const QString &objectName, const QString &caption, QWidget *parent);
 
-    QLineEdit *field(int index) const { return m_fields.value(index); }
-    const QList<QLineEdit *> &fields() const { return m_fields; }
+    QLineEdit *field(int index) const { return m_group->field(index); }
+    const QList<QLineEdit *> &fields() const { return m_group->fields(); }
     QPushButton *addButton() const { return m_buttons[0]; }
     QPushButton *cancelButton() const { return m_buttons[1]; }
     QLabel *captionLabel() const { return m_caption; }
-    TezClass &tez() { return m_tez; }
+    TezClass &tez() { return m_group->tez(); }
 
     // The registers the editor looks codes up in and adds them through.
     void setRegisters(const SetupRegisters &registers) { m_registers = registers; }
@@ -85,20 +84,15 @@ protected:
 
 private:
     bool fieldKey(int index, int key, Qt::KeyboardModifiers modifiers);
-    // The field loses its highlight, is cleaned, and its own leaving rule runs.
-    void leaveField(int index);
     bool buttonKey(QPushButton *button, int key);
     QWidget *afterGroup() const;
 
     SetupRegisters m_registers;
-    TezClass m_tez;
-    QList<QLineEdit *> m_fields;
+    FieldGroup *m_group = nullptr;
     QList<QPushButton *> m_buttons;
     QLabel *m_caption = nullptr;
     QGridLayout *m_grid = nullptr;
     int m_rows = 0;
-    bool m_settingText = false;
-    int m_lit = -1; // the highlighted field, -1 for none
 };
 
 } // namespace lumo
