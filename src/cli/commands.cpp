@@ -24,6 +24,10 @@ const QStringList kValueOptions = {
     QStringLiteral("--seed"),     QStringLiteral("--pdf"),    QStringLiteral("--formula0"),
     QStringLiteral("--formula1"), QStringLiteral("--text-a"), QStringLiteral("--text-b"),
     QStringLiteral("--password"), QStringLiteral("--date"),   QStringLiteral("--until"),
+    QStringLiteral("--today"),    QStringLiteral("--time"),   QStringLiteral("--user"),
+    QStringLiteral("--number"),   QStringLiteral("--si"),     QStringLiteral("--to"),
+    QStringLiteral("--from"),     QStringLiteral("--remarks"), QStringLiteral("--discount"),
+    QStringLiteral("--price"),
 };
 
 void printHelp(QTextStream &stream) {
