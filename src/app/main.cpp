@@ -6,6 +6,7 @@
 #include "shell/ui/keso_form.h"
 #include "shell/ui/log_form.h"
 #include "shell/ui/supervisor_form.h"
+#include "stock/ui/stock_work_area.h"
 #include "store/clock.h"
 #include "store/settings.h"
 #include "store/ui/dialogs.h"
@@ -51,6 +52,8 @@ int main(int argc, char **argv) {
             lumo::registerMemberArea(*form, session);
         if (form && !form->area(lumo::areas::Setup))
             lumo::registerSetupArea(*form);
+        if (form)
+            lumo::registerStockAreas(*form, session);
     });
     logForm.show();
     return app.exec();

@@ -5,6 +5,7 @@
 #include "reports/engine/page_painter.h"
 #include "reports/engine/text_dump.h"
 #include "reports/report_engine.h"
+#include "stock/stock_documents.h"
 #include "store/clock.h"
 #include "store/formats.h"
 
@@ -18,7 +19,7 @@ int report(const Invocation &inv) {
     const QString usage = QStringLiteral(
         "Usage: lumo-cli --db FILE report NUMBER [--formula0 TEXT] [--formula1 TEXT] "
         "[--text-a TEXT] [--text-b TEXT] [--date MM/DD/YYYY] [--dir PROGRAM-DIR] "
-        "(--pdf FILE | --text)");
+        "[--number N] (--pdf FILE | --text)");
     bool numeric = false;
     const int number = inv.args.value(0).toInt(&numeric);
     const bool toPdf = inv.has(QStringLiteral("--pdf"));
@@ -44,8 +45,18 @@ int report(const Invocation &inv) {
     engine.setWorkingDatabase(year);
     engine.setFormula(0, inv.option(QStringLiteral("--formula0")));
     engine.setFormula(1, inv.option(QStringLiteral("--formula1")));
-    const ReportJob job = engine.prepare(number, inv.option(QStringLiteral("--text-a")),
-                                         inv.option(QStringLiteral("--text-b")));
+    QString selection = inv.option(QStringLiteral("--text-b"));
+    // One stock document, selected as its area's PREVIEW selects it.
+    if (inv.has(QStringLiteral("--number"))) {
+        StockDoc doc;
+        if (!StockDocuments::reportKind(number, &doc) || inv.has(QStringLiteral("--text-b")))
+            return fail(usage);
+        selection = StockDocuments::reportSelection(
+            doc, padCode(CleanEntry(inv.option(QStringLiteral("--number"))), 6));
+        if (!inv.has(QStringLiteral("--formula0")))
+            engine.setFormula(0, StockDocuments::previewFormula());
+    }
+    const ReportJob job = engine.prepare(number, inv.option(QStringLiteral("--text-a")), selection);
     auto doc = engine.render(job);
     if (!doc)
         return fail(ReportEngine::cannotRunMessage(job) + QLatin1Char('\n') + doc.error());
@@ -60,7 +71,7 @@ int report(const Invocation &inv) {
 }
 
 const Registrar reportCommand{
-    {QStringLiteral("report"), QStringLiteral("report NUMBER [OPTIONS] (--pdf FILE | --text)"),
+    {QStringLiteral("report"), QStringLiteral("report NUMBER [OPTIONS] [--number N] (--pdf FILE | --text)"),
      QStringLiteral("renders a report over the year's files to PDF or text"), report}};
 
 } // namespace

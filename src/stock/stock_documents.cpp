@@ -313,6 +313,53 @@ Outcome StockDocuments::importDR(const QString &strNumber, const QString &drNumb
     return Outcome::from(work.commit());
 }
 
+namespace {
+
+struct DocumentReport {
+    StockDoc doc;
+    int number;
+    const char *field; // as the record selection names the number and the date
+    const char *dateField;
+};
+
+constexpr DocumentReport kReports[] = {
+    {StockDoc::DR, 14, "{DR.DRNo}", "{DR.Dates}"},
+    {StockDoc::STR, 16, "{STR.STRNo}", "{STR.Dates}"},
+    {StockDoc::Rep, 17, "{Rep.DRNo}", "{Rep.Dates}"},
+};
+
+const DocumentReport &reportOf(StockDoc doc) {
+    for (const DocumentReport &r : kReports)
+        if (r.doc == doc)
+            return r;
+    return kReports[0];
+}
+
+} // namespace
+
+int StockDocuments::reportNumber(StockDoc doc) {
+    return reportOf(doc).number;
+}
+
+QString StockDocuments::reportSelection(StockDoc doc, const QString &number) {
+    // Numbers never hold a quote (entries are cleaned), but a selection doubles one anyway.
+    return QStringLiteral("%1='%2'")
+        .arg(QLatin1String(reportOf(doc).field), QString(number).replace('\'', "''"));
+}
+
+QString StockDocuments::monthSelection(StockDoc doc, int month) {
+    return QStringLiteral("month(%1)=%2").arg(QLatin1String(reportOf(doc).dateField)).arg(month);
+}
+
+bool StockDocuments::reportKind(int report, StockDoc *doc) {
+    for (const DocumentReport &r : kReports)
+        if (r.number == report) {
+            *doc = r.doc;
+            return true;
+        }
+    return false;
+}
+
 QString StockDocuments::savedMessage(const QString &number, bool updated) const {
     return updated ? caption() + QStringLiteral(" No. %1 successfully updated. System\nwill focus "
                                                 "you to the Add Item button. Thank you.")
@@ -320,6 +367,14 @@ QString StockDocuments::savedMessage(const QString &number, bool updated) const 
                    : caption() + QStringLiteral(" No. %1 successfully saved. System\nwill now "
                                                 "take you to the Item Editor. Thank you.")
                                      .arg(number);
+}
+
+Result<QString> StockDocuments::memberStatus(const QString &idno) {
+    auto status = m_db.scalar(
+        QStringLiteral("SELECT statdesc FROM members WHERE idno = ? ORDER BY rowid LIMIT 1"), {idno});
+    if (!status)
+        return status.status();
+    return status->toString();
 }
 
 QString StockDocuments::deleteQuestion(const QString &number) const {

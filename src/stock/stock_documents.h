@@ -114,8 +114,20 @@ public:
     // Every line of a D.R. as a line of this S.T.R., the D.R. number as typed.
     Outcome importDR(const QString &strNumber, const QString &drNumber);
 
+    // The `statdesc` of a member, "" when there is none (the caption beside Received).
+    Result<QString> memberStatus(const QString &idno);
+
     QString savedMessage(const QString &number, bool updated) const;
     QString deleteQuestion(const QString &number) const;
+
+    // PREVIEW: report 14, 16 or 17 with the selection of one document or of a month.
+    static int reportNumber(StockDoc doc);
+    static QString reportSelection(StockDoc doc, const QString &number);
+    static QString monthSelection(StockDoc doc, int month);
+    // The formula PREVIEW sets first.
+    static QString previewFormula() { return QStringLiteral("aaa='1'"); }
+    // The kind whose report the number is; false for any other report.
+    static bool reportKind(int report, StockDoc *doc);
 
     // The text a new S.T.R. shows and stores as its main center.
     static QString mainCenter();

@@ -13,31 +13,30 @@ namespace {
 // every document of a busy outlet instead of the lines of one item.
 const QString kReceived = QStringLiteral(
     "(SELECT coalesce(sum(l.QTY), 0) FROM drdetails l CROSS JOIN dr h ON h.DRNo = l.DRNo "
-    "WHERE l.ItemCode = ?1 AND h.ToCode = ?2) + "
+    "WHERE l.ItemCode = ? AND h.ToCode = ?) + "
     "(SELECT coalesce(sum(l.QTY), 0) FROM strdetails l CROSS JOIN str h ON h.STRNo = l.STRNo "
-    "WHERE l.ItemCode = ?1 AND h.ToCode = ?2)");
+    "WHERE l.ItemCode = ? AND h.ToCode = ?)");
 const QString kReplaced = QStringLiteral(
     "(SELECT coalesce(sum(l.QTY), 0) FROM repdetails l CROSS JOIN rep h ON h.drno = l.drno "
-    "WHERE l.ItemCode = ?1 AND h.ToCode = ?2)");
+    "WHERE l.ItemCode = ? AND h.ToCode = ?)");
 const QString kTransferred = QStringLiteral(
     "(SELECT coalesce(sum(l.QTY), 0) FROM strdetails l CROSS JOIN str h ON h.STRNo = l.STRNo "
-    "WHERE l.ItemCode = ?1 AND h.FromCode = ?2)");
+    "WHERE l.ItemCode = ? AND h.FromCode = ?)");
 const QString kSold = QStringLiteral(
     "(SELECT coalesce(sum(l.QTY), 0) FROM tradetails l CROSS JOIN tra h ON h.TRANo = l.TRANo "
-    "WHERE l.ItemCode = ?1 AND h.outcode = ?2 AND h.Dates BETWEEN ?3 AND ?4)");
+    "WHERE l.ItemCode = ? AND h.outcode = ? AND h.Dates BETWEEN ? AND ?)");
 
-// ?1 the item, ?2 the outlet, ?3 and ?4 the first and last day of the year.
-QVariantList params(const QString &item, const QString &outlet, int year) {
-    return {item, outlet, QStringLiteral("%1-01-01").arg(year, 4, 10, QLatin1Char('0')),
-            QStringLiteral("%1-12-31").arg(year, 4, 10, QLatin1Char('0'))};
+// The values of one sum's placeholders: item and outlet, then the year's first and last day.
+QVariantList values(const QString &item, const QString &outlet, int year = 0) {
+    QVariantList v = {item, outlet};
+    if (year)
+        v << QStringLiteral("%1-01-01").arg(year, 4, 10, QLatin1Char('0'))
+          << QStringLiteral("%1-12-31").arg(year, 4, 10, QLatin1Char('0'));
+    return v;
 }
 
-Result<double> sum(Database &db, const QString &expression, const QString &outlet,
-                   const QString &item, int year = 0) {
-    QVariantList values = params(item, outlet, year);
-    if (!expression.contains(QLatin1String("?3")))
-        values = values.mid(0, 2);
-    auto value = db.scalar(QStringLiteral("SELECT ") + expression, values);
+Result<double> sum(Database &db, const QString &expression, const QVariantList &params) {
+    auto value = db.scalar(QStringLiteral("SELECT ") + expression, params);
     if (!value)
         return value.status();
     return value->toDouble();
@@ -46,29 +45,34 @@ Result<double> sum(Database &db, const QString &expression, const QString &outle
 } // namespace
 
 Result<double> GetDRItem(Database &db, const QString &outlet, const QString &itemcode) {
-    return sum(db, kReceived, outlet, itemcode);
+    return sum(db, kReceived, values(itemcode, outlet) + values(itemcode, outlet));
 }
 
 Result<double> GetRepItem(Database &db, const QString &outlet, const QString &itemcode) {
-    return sum(db, kReplaced, outlet, itemcode);
+    return sum(db, kReplaced, values(itemcode, outlet));
 }
 
 Result<double> GetSTRItem(Database &db, const QString &outlet, const QString &itemcode) {
-    return sum(db, kTransferred, outlet, itemcode);
+    return sum(db, kTransferred, values(itemcode, outlet));
 }
 
 Result<double> GetTRAItem(Database &db, const QString &outlet, const QString &itemcode,
                           int year) {
-    return sum(db, kSold, outlet, itemcode, year);
+    return sum(db, kSold, values(itemcode, outlet, year));
 }
 
 QString availableQtyStatement() {
     return QStringLiteral("SELECT %1, %2, %3, %4").arg(kReceived, kReplaced, kTransferred, kSold);
 }
 
+QVariantList availableQtyParameters(const QString &outlet, const QString &itemcode, int year) {
+    const QVariantList pair = values(itemcode, outlet);
+    return pair + pair + pair + pair + values(itemcode, outlet, year);
+}
+
 Result<StockOnHand> AvailableQty(Database &db, const QString &outlet, const QString &itemcode,
                                  int year) {
-    auto row = db.firstRow(availableQtyStatement(), params(itemcode, outlet, year));
+    auto row = db.firstRow(availableQtyStatement(), availableQtyParameters(outlet, itemcode, year));
     if (!row)
         return row.status();
     StockOnHand s;

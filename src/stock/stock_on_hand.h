@@ -4,6 +4,7 @@
 #include "store/result.h"
 
 #include <QString>
+#include <QVariantList>
 
 namespace lumo {
 
@@ -31,9 +32,10 @@ struct StockOnHand {
 Result<StockOnHand> AvailableQty(Database &db, const QString &outlet, const QString &itemcode,
                                  int year);
 
-// The one statement of AvailableQty: ?1 item, ?2 outlet, ?3 and ?4 the first and last day of the
-// year. Its plan is part of its contract (tests read it).
+// The one statement of AvailableQty and its values. Its plan is part of its contract (tests
+// read it).
 QString availableQtyStatement();
+QVariantList availableQtyParameters(const QString &outlet, const QString &itemcode, int year);
 
 // The available quantity as the quantity check reads it: rounded to a whole number.
 double wholeAvailable(const StockOnHand &stock);

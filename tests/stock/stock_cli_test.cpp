@@ -26,6 +26,8 @@ struct CliYear : StockYear {
     CliRun run(QStringList args) {
         return runCli(QStringList{"--db", path, "--users", users, "--today", "03/20/2010"} + args);
     }
+    // The message, after whatever the environment made Qt say first.
+    static QString said(const CliRun &r) { return r.err.trimmed().split(QLatin1Char('\n')).last(); }
     static QJsonObject json(const CliRun &r) {
         return QJsonDocument::fromJson(r.out.toUtf8()).object();
     }
@@ -88,17 +90,17 @@ TEST(StockCli, RefusalsGiveThePanelsAndAreasMessagesAndExitOne) {
               0);
     const CliRun stock = year.run({"add-line", "str", "1", "123", "001", "1"});
     EXPECT_EQ(stock.exitCode, 1);
-    EXPECT_EQ(stock.err.trimmed(), "Sorry, only 0 left for this item. Add Delivery Receipt "
+    EXPECT_EQ(CliYear::said(stock), "Sorry, only 0 left for this item. Add Delivery Receipt "
                                    "items to increase inventory for this item.");
     const CliRun price = year.run({"add-line", "str", "1", "123", "009", "1"});
     EXPECT_EQ(price.exitCode, 1);
-    EXPECT_EQ(price.err.trimmed(),
+    EXPECT_EQ(CliYear::said(price),
               "Price Code 009 not found in library database. Re-check entries.");
     const CliRun sino = year.run({"save-doc", "rep", "--number", "1", "--si", "", "--date",
                                   "2010-03-15", "--to", "1", "--from", "200", "--user",
                                   "encoder"});
     EXPECT_EQ(sino.exitCode, 1);
-    EXPECT_EQ(sino.err.trimmed(), "S.I. No. field should not be empty. Re-check entries.");
+    EXPECT_EQ(CliYear::said(sino), "S.I. No. field should not be empty. Re-check entries.");
 
     EXPECT_EQ(year.run({"add-line", "tra", "1", "123", "001", "1"}).exitCode, 2);
     EXPECT_EQ(year.run({"save-doc", "dr", "--number", "1"}).exitCode, 2);

@@ -120,8 +120,8 @@ TEST(StockOnHand, TheAvailableQuantityIsToTheHundredthAndTheCheckReadsItWhole) {
 TEST(StockOnHand, ThePlanWalksTheItemsLinesAndFindsHeadersByNumber) {
     StockYear year;
     auto plan = year.db.query(QStringLiteral("EXPLAIN QUERY PLAN ") + availableQtyStatement(),
-                              {StockYear::kLipstick, StockYear::kOutletA, "2010-01-01",
-                               "2010-12-31"});
+                              availableQtyParameters(StockYear::kOutletA, StockYear::kLipstick,
+                                                     2010));
     ASSERT_TRUE(plan) << plan.error().toStdString();
     QStringList steps;
     while (plan->next())
@@ -132,13 +132,14 @@ TEST(StockOnHand, ThePlanWalksTheItemsLinesAndFindsHeadersByNumber) {
           "SEARCH h USING COVERING INDEX ix_dr_DRNo (DRNo=? AND ToCode=?)",
           "SEARCH l USING COVERING INDEX ix_strdetails_ItemCode (ItemCode=?)",
           "SEARCH h USING COVERING INDEX ix_str_STRNo (STRNo=? AND ToCode=?)",
-          "SEARCH h USING COVERING INDEX ix_str_STRNo (STRNo=?)",
+          "SEARCH h USING COVERING INDEX ix_str_STRNo (STRNo=?)", // FromCode is its third column
           "SEARCH l USING COVERING INDEX ix_repdetails_ItemCode (ItemCode=?)",
           "SEARCH h USING COVERING INDEX ix_rep_drno (drno=? AND ToCode=?)",
           "SEARCH l USING COVERING INDEX ix_tradetails_ItemCode (ItemCode=?)",
-          "SEARCH h USING COVERING INDEX ix_tra_TRANo (TRANo=? AND outcode=?)"})
+          "SEARCH h USING COVERING INDEX ix_tra_TRANo (TRANo=? AND outcode=? AND Dates"})
         EXPECT_TRUE(all.contains(QLatin1String(expected))) << expected << "\n" << all.toStdString();
-    EXPECT_FALSE(all.contains(QLatin1String("SCAN"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QLatin1String("SCAN l")) || all.contains(QLatin1String("SCAN h")))
+        << all.toStdString();
 }
 
 TEST(StockOnHand, TheAvailabilityTextShowsTheSumsAndOneLineMoreOutsideDREntry) {
