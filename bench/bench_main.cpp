@@ -27,15 +27,6 @@ using namespace lumo::bench;
 
 namespace {
 
-Database openOrFail(const QString &path, benchmark::State &state) {
-    auto db = Database::open(path);
-    if (!db) {
-        state.SkipWithError(db.error().toStdString().c_str());
-        return {};
-    }
-    return *db;
-}
-
 void registerYear(const Dataset &data) {
     const std::string scale = data.scale.toStdString();
     const QString path = data.database;

@@ -12,15 +12,6 @@ namespace lumo::bench {
 
 namespace {
 
-Database openOrFail(const QString &path, benchmark::State &state) {
-    auto db = Database::open(path);
-    if (!db) {
-        state.SkipWithError(db.error().toStdString().c_str());
-        return {};
-    }
-    return *db;
-}
-
 // The floor of the balances: the same rows of the same dealer, read by plain statements.
 const char *kBalanceFloors[] = {
     "SELECT l.NetAmount, h.discount, h.discount2, h.discount3 FROM tra h JOIN tradetails l ON "

@@ -64,6 +64,14 @@ QString Invocation::yearDatabase(QString *error) const {
     return {};
 }
 
+Result<Database> Invocation::openYear() const {
+    QString error;
+    const QString path = yearDatabase(&error);
+    if (path.isEmpty())
+        return Result<Database>::failure(error);
+    return Database::open(path);
+}
+
 void registerCommand(Command command) {
     registry().push_back(std::move(command));
 }

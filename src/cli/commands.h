@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/database.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -17,6 +19,8 @@ struct Invocation {
     QString option(const QString &name) const { return options.value(name); }
     // The yearly database: --db FILE, or --data DIR --year YYYY. Empty with `error` set if neither.
     QString yearDatabase(QString *error) const;
+    // The yearly database opened; a failure names the file or says how to give one.
+    Result<Database> openYear() const;
 };
 
 struct Command {

@@ -42,14 +42,6 @@ double money(double value) {
     return roundAmount(value);
 }
 
-Result<Database> openYear(const Invocation &inv) {
-    QString error;
-    const QString path = inv.yearDatabase(&error);
-    if (path.isEmpty())
-        return Result<Database>::failure(error);
-    return Database::open(path);
-}
-
 // The application clock's today: --today, or the system's date.
 Result<QDate> today(const Invocation &inv) {
     if (!inv.has(QStringLiteral("--today")))
@@ -109,7 +101,7 @@ QString documentNumber(const QString &typed) {
 int stock(const Invocation &inv) {
     if (inv.args.size() != 2)
         return usage(QStringLiteral("Usage: lumo-cli --db FILE stock ITEMCODE OUTLET"));
-    auto db = openYear(inv);
+    auto db = inv.openYear();
     if (!db)
         return cli::fail(db.error());
     auto day = today(inv);
@@ -133,7 +125,7 @@ int stock(const Invocation &inv) {
 int balances(const Invocation &inv) {
     if (inv.args.size() != 1)
         return usage(QStringLiteral("Usage: lumo-cli --db FILE balances MEMBER"));
-    auto db = openYear(inv);
+    auto db = inv.openYear();
     if (!db)
         return cli::fail(db.error());
     const QString id = padCode(CleanEntry(inv.args[0]), 6);
@@ -166,7 +158,7 @@ int saveDoc(const Invocation &inv) {
             return usage(text);
     if (doc != StockDoc::STR && !inv.has(QStringLiteral("--si")))
         return usage(text);
-    auto db = openYear(inv);
+    auto db = inv.openYear();
     if (!db)
         return cli::fail(db.error());
     auto user = documentUser(inv);
@@ -209,7 +201,7 @@ int deleteDoc(const Invocation &inv) {
     StockDoc doc;
     if (inv.args.size() != 2 || !documentKind(inv.args[0], &doc))
         return usage(QStringLiteral("Usage: lumo-cli --db FILE delete-doc dr|str|rep NUMBER"));
-    auto db = openYear(inv);
+    auto db = inv.openYear();
     if (!db)
         return cli::fail(db.error());
     auto user = documentUser(inv);
@@ -235,7 +227,7 @@ int addLineCommand(const Invocation &inv) {
     if (inv.args.size() != 5 || !documentKind(inv.args[0], &doc))
         return usage(QStringLiteral("Usage: lumo-cli --db FILE add-line dr|str|rep NUMBER "
                                     "ITEMCODE PRICECODE QTY [--discount PCT] [--price AMOUNT]"));
-    auto db = openYear(inv);
+    auto db = inv.openYear();
     if (!db)
         return cli::fail(db.error());
     auto day = today(inv);
@@ -281,7 +273,7 @@ int removeLines(const Invocation &inv) {
     if (inv.args.size() < 2 || inv.args.size() > 3 || !documentKind(inv.args[0], &doc))
         return usage(
             QStringLiteral("Usage: lumo-cli --db FILE remove-lines dr|str|rep NUMBER [ITEMCODE]"));
-    auto db = openYear(inv);
+    auto db = inv.openYear();
     if (!db)
         return cli::fail(db.error());
     auto user = documentUser(inv);
@@ -316,7 +308,7 @@ int totals(const Invocation &inv) {
     StockDoc doc;
     if (inv.args.size() != 2 || !documentKind(inv.args[0], &doc))
         return usage(QStringLiteral("Usage: lumo-cli --db FILE totals dr|str|rep NUMBER"));
-    auto db = openYear(inv);
+    auto db = inv.openYear();
     if (!db)
         return cli::fail(db.error());
     const QString number = documentNumber(inv.args[1]);

@@ -253,7 +253,12 @@ OutcomeOf<StoredLine> addLine(Database &db, StockDoc doc, const QString &number,
     return line;
 }
 
-Outcome removeLine(Database &db, StockDoc doc, const QString &number, qint64 lineId) {
+namespace {
+
+// Deletes the document's lines that `extra` (a condition from code) selects, after the gates;
+// removing nothing is refused as the delete routine refuses it.
+Outcome removeLines(Database &db, StockDoc doc, const QString &number, const QString &extra,
+                    const QVariantList &extraValues) {
     const StockDocTables &t = stockDocTables(doc);
     UnitOfWork work(db);
     if (!work.started())
@@ -261,9 +266,9 @@ Outcome removeLine(Database &db, StockDoc doc, const QString &number, qint64 lin
     auto target = writableDocument(db, doc, number);
     if (!target)
         return Outcome(target);
-    if (Status s = db.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ? AND %2 = ?")
-                               .arg(tableName(t.lines), tableName(t.linesNumber)),
-                           {lineId, number});
+    if (Status s = db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?%3")
+                               .arg(tableName(t.lines), tableName(t.linesNumber), extra),
+                           QVariantList{number} + extraValues);
         !s)
         return Outcome::failed(s.error());
     auto removed = changes(db);
@@ -274,25 +279,14 @@ Outcome removeLine(Database &db, StockDoc doc, const QString &number, qint64 lin
     return Outcome::from(work.commit());
 }
 
+} // namespace
+
+Outcome removeLine(Database &db, StockDoc doc, const QString &number, qint64 lineId) {
+    return removeLines(db, doc, number, QStringLiteral(" AND rowid = ?"), {lineId});
+}
+
 Outcome removeAllLines(Database &db, StockDoc doc, const QString &number) {
-    const StockDocTables &t = stockDocTables(doc);
-    UnitOfWork work(db);
-    if (!work.started())
-        return Outcome::failed(work.started().error());
-    auto target = writableDocument(db, doc, number);
-    if (!target)
-        return Outcome(target);
-    if (Status s = db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                               .arg(tableName(t.lines), tableName(t.linesNumber)),
-                           {number});
-        !s)
-        return Outcome::failed(s.error());
-    auto removed = changes(db);
-    if (!removed)
-        return Outcome::failed(removed.error());
-    if (*removed == 0)
-        return Outcome::refused(nothingToRemoveMessage());
-    return Outcome::from(work.commit());
+    return removeLines(db, doc, number, {}, {});
 }
 
 Result<DocumentTotals> PutTotals(Database &db, StockDoc doc, const QString &number,

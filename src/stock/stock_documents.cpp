@@ -149,37 +149,41 @@ Outcome StockDocuments::checkFields(const DocumentForm &form, const DocumentUser
         return Outcome::refused(
             QStringLiteral("S.I. No. field should not be empty. Re-check entries."), DocSino);
 
-    auto to = GetAreaName(m_db, padCode(CleanEntry(form.toCode), 6));
-    if (!to)
-        return Outcome::failed(to.error());
-    if (unknownName(*to))
-        return Outcome::refused(
-            QStringLiteral("Area Code (To) not found in library database. Re-check entries."),
-            DocTo);
-    *toDesc = *to;
-
+    // Each code's name, or the refusal of a code that names nobody.
+    const auto named = [](const Result<QString> &name, const QString &message, int field,
+                          QString *out) {
+        if (!name)
+            return Outcome::failed(name.error());
+        if (unknownName(*name))
+            return Outcome::refused(message, field);
+        *out = *name;
+        return Outcome::done();
+    };
+    if (Outcome o = named(GetAreaName(m_db, padCode(CleanEntry(form.toCode), 6)),
+                          QStringLiteral("Area Code (To) not found in library database. Re-check "
+                                         "entries."),
+                          DocTo, toDesc);
+        !o)
+        return o;
     const QString fromCode = padCode(CleanEntry(form.fromCode), 6);
-    auto from = m_doc == StockDoc::Rep ? GetMemberName(m_db, fromCode) : GetAreaName(m_db, fromCode);
-    if (!from)
-        return Outcome::failed(from.error());
-    if (unknownName(*from))
-        return Outcome::refused(
+    if (Outcome o =
             m_doc == StockDoc::Rep
-                ? QStringLiteral(
-                      "Franchise Dealer Code not found in library database. Re-check entries.")
-                : QStringLiteral(
-                      "Area Code (From) not found in library database. Re-check entries."),
-            DocFrom);
-    *fromDesc = *from;
-
-    auto received = GetMemberName(m_db, user.user.nameCode);
-    if (!received)
-        return Outcome::failed(received.error());
-    if (unknownName(*received))
-        return Outcome::refused(
-            QStringLiteral("Personnel Code not found in library database. Re-check entries."),
-            DocReceived);
-    *recDesc = *received;
+                ? named(GetMemberName(m_db, fromCode),
+                        QStringLiteral("Franchise Dealer Code not found in library database. "
+                                       "Re-check entries."),
+                        DocFrom, fromDesc)
+                : named(GetAreaName(m_db, fromCode),
+                        QStringLiteral("Area Code (From) not found in library database. "
+                                       "Re-check entries."),
+                        DocFrom, fromDesc);
+        !o)
+        return o;
+    if (Outcome o = named(GetMemberName(m_db, user.user.nameCode),
+                          QStringLiteral("Personnel Code not found in library database. Re-check "
+                                         "entries."),
+                          DocReceived, recDesc);
+        !o)
+        return o;
 
     const QString discountText =
         form.discount.trimmed().isEmpty() ? QStringLiteral("0.00") : form.discount;

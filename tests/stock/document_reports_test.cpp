@@ -1,3 +1,4 @@
+#include "golden.h"
 #include "stock_year.h"
 
 #include "reports/engine/text_dump.h"
@@ -15,8 +16,7 @@ using lumo::test::StockYear;
 
 namespace {
 
-// Expected pages beside this test; LUMO_UPDATE_GOLDEN=1 rewrites them after a deliberate change
-// of a template (read the difference before committing it).
+// Expected pages beside this test (test::expectGolden).
 QString goldenPath(const QString &name) {
     return QStringLiteral(QT_TESTCASE_SOURCEDIR "/stock/golden/") + name + ".txt";
 }
@@ -76,17 +76,8 @@ TEST_P(DocumentReports, RenderAsTheGoldenPages) {
                                   : StockDocuments::monthSelection(c.doc, 3);
     auto doc = engine.render(engine.prepare(StockDocuments::reportNumber(c.doc), {}, selection));
     ASSERT_TRUE(doc.ok()) << doc.error().toStdString();
-    const QString text = textDump(*doc);
-
-    QFile golden(goldenPath(QLatin1String(c.golden)));
-    if (qEnvironmentVariableIntValue("LUMO_UPDATE_GOLDEN") == 1) {
-        ASSERT_TRUE(golden.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        golden.write(text.toUtf8());
-    } else {
-        ASSERT_TRUE(golden.open(QIODevice::ReadOnly))
-            << "missing " << golden.fileName().toStdString();
-        EXPECT_EQ(text.toStdString(), QString::fromUtf8(golden.readAll()).toStdString());
-    }
+    test::expectGolden(textDump(*doc), goldenPath(QLatin1String(c.golden)));
+}
 }
 
 INSTANTIATE_TEST_SUITE_P(

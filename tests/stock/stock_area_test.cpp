@@ -243,4 +243,28 @@ TEST_F(StockAreaTest, RemoveAndEditPutsTheLineBackIntoThePanel) {
     EXPECT_TRUE(area->button(StockDocumentArea::Delete)->isEnabled());
 }
 
+TEST_F(StockAreaTest, InsertInTheUnitPriceMakesADeductionLineOfTheLessDiscountTotal) {
+    year.header("dr", "DRNo", "000004", "2010-03-01", StockYear::kOutletA, StockYear::kOutletB,
+                false, 10);
+    year.line("drdetails", "DRNo", "000004", StockYear::kLipstick, 1, 1000);
+    open(StockDoc::DR);
+    area->documentList()->setCurrentRow(0);
+    area->button(StockDocumentArea::AddItem)->click();
+    ItemLinePanel *panel = area->itemPanel();
+    ASSERT_TRUE(panel->isOpen());
+    double given = -1;
+    panel->setDeductionEditor([&given](double gross) {
+        given = gross;
+        return 193.18;
+    });
+    line(LinePrice)->setFocus(Qt::OtherFocusReason);
+    key(Qt::Key_Insert);
+    EXPECT_DOUBLE_EQ(given, 900);
+    EXPECT_EQ(line(LinePrice)->text(), "193.18");
+    EXPECT_EQ(line(LineQty)->text(), "-1.00");
+    EXPECT_EQ(line(LineDiscount)->text(), "0.00");
+    EXPECT_EQ(line(LineGross)->text(), "-193.18");
+    EXPECT_EQ(line(LineNet)->text(), "-193.18");
+}
+
 } // namespace

@@ -266,6 +266,7 @@ void ItemLinePanel::open(const Request &request) {
     m_priceList->hide();
     fitOver();
     show();
+    emit opened();
     focusField(LineItemCode);
 }
 
@@ -379,7 +380,7 @@ void ItemLinePanel::onEdited(int index) {
     }
 }
 
-void ItemLinePanel::leaveItemCode() {
+std::optional<ItemRow> ItemLinePanel::enteredItem() {
     const QString code = itemCodeFromEntry(field(LineItemCode)->text());
     m_fields->setQuietly(LineItemCode, code);
     std::optional<ItemRow> item;
@@ -388,6 +389,11 @@ void ItemLinePanel::leaveItemCode() {
         if (found)
             item = *found;
     });
+    return item;
+}
+
+void ItemLinePanel::leaveItemCode() {
+    const std::optional<ItemRow> item = enteredItem();
     const QString priceCode = field(LinePriceCode)->text();
     if (!item) {
         m_add->setEnabled(false);
@@ -563,14 +569,7 @@ void ItemLinePanel::resetForNextLine() {
 }
 
 void ItemLinePanel::scanLine() {
-    const QString code = itemCodeFromEntry(field(LineItemCode)->text());
-    m_fields->setQuietly(LineItemCode, code);
-    std::optional<ItemRow> item;
-    withDatabase([&](Database &db) {
-        auto found = findItem(db, code);
-        if (found)
-            item = *found;
-    });
+    const std::optional<ItemRow> item = enteredItem();
     if (!item) {
         m_fields->setQuietly(LinePriceCode, QStringLiteral("000"));
         focusField(LineItemCode);

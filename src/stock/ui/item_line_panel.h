@@ -1,5 +1,6 @@
 #pragma once
 
+#include "setup/item_library.h"
 #include "stock/item_lines.h"
 #include "stock/stock_kinds.h"
 #include "stock/stock_on_hand.h"
@@ -82,6 +83,8 @@ public:
     const StockOnHand &stock() const { return m_stock; }
 
 signals:
+    // The panel is over its area (the main window hides its Find entries meanwhile).
+    void opened();
     // A line was stored (or a write failed): the area shows its lines and totals again.
     void linesChanged();
     // The panel closed; the area reads its document again.
@@ -103,6 +106,8 @@ private:
     void onLeft(int index, bool accepted);
     void onEdited(int index);
     bool itemKnown() const;
+    // The item code field with the "$" rule and the zero fill applied, and its item.
+    std::optional<ItemRow> enteredItem();
     void leaveItemCode();
     void leavePriceCode();
     void loadPrices();

@@ -333,6 +333,12 @@ void StockDocumentArea::ClearFields() {
     const CurrentUser &user = session().currentUser();
     setText(DocReceived, user.nameCode);
     setText(DocReceivedName, user.memberName);
+    m_status->clear();
+    withDatabase([&](Database &db) {
+        auto status = StockDocuments(db, m_doc).memberStatus(user.nameCode);
+        if (status)
+            m_status->setText(*status);
+    });
     setText(DocRemarks, QString());
     if (field(DocDiscount)->text().isEmpty())
         setText(DocDiscount, QStringLiteral("0.00"));

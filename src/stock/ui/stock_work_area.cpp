@@ -13,6 +13,14 @@ namespace lumo {
 StockWorkArea::StockWorkArea(KESOForm &form, Session &session, StockDoc doc)
     : m_area(new StockDocumentArea(session, doc)) {
     QObject::connect(m_area, &StockDocumentArea::exitRequested, &form, &KESOForm::closeArea);
+    // The Find entries stay away while the item line panel is open.
+    ItemLinePanel *panel = m_area->itemPanel();
+    QObject::connect(panel, &ItemLinePanel::opened, &form,
+                     [&form] { form.findAction()->setVisible(false); });
+    QObject::connect(panel, &ItemLinePanel::closed, &form, [&form] {
+        if (form.openAreaIndex() >= 0)
+            form.findAction()->setVisible(true);
+    });
 }
 
 StockDocumentArea *StockWorkArea::area() const {
