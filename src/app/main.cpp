@@ -1,3 +1,4 @@
+#include "credit/ui/schedule_setup.h"
 #include "members/ui/member_work_area.h"
 #include "setup/ui/setup_area.h"
 #include "shell/areas.h"
@@ -52,8 +53,10 @@ int main(int argc, char **argv) {
             lumo::registerMemberArea(*form, session);
         if (form && !form->area(lumo::areas::Setup))
             lumo::registerSetupArea(*form);
-        if (form)
+        if (form) {
+            lumo::registerScheduleSetup(*form, session);
             lumo::registerStockAreas(*form, session);
+        }
     });
     logForm.show();
     return app.exec();

@@ -8,15 +8,12 @@
 #include "stock/item_lines.h"
 #include "stock/stock_documents.h"
 #include "stock/stock_on_hand.h"
-#include "store/clock.h"
 #include "store/formats.h"
-#include "store/money.h"
 #include "store/schema.h"
 #include "store/settings.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
 
@@ -24,33 +21,24 @@ namespace lumo::cli {
 
 namespace {
 
-int usage(const QString &text) {
-    QTextStream(stderr) << text << "\n";
-    return 2;
-}
-
 // Refused and failed alike end with the message on standard error; neither is a success.
 int fail(const Outcome &outcome) {
     return cli::fail(outcome.message());
 }
 
-void printJson(const QJsonObject &object) {
-    QTextStream(stdout) << QJsonDocument(object).toJson(QJsonDocument::Compact) << "\n";
-}
-
-double money(double value) {
-    return roundAmount(value);
+// An option whose value is no value of its kind: wrong usage.
+int wrongOption(const QString &reason) {
+    QTextStream(stderr) << reason << "\n";
+    return 2;
 }
 
 // The application clock's today: --today, or the system's date.
 Result<QDate> today(const Invocation &inv) {
-    if (!inv.has(QStringLiteral("--today")))
-        return Clock().today();
-    const QDate d = parseDate(inv.option(QStringLiteral("--today")));
-    if (!d.isValid())
-        return Result<QDate>::failure(
-            QStringLiteral("The date %1 is not a date.").arg(inv.option(QStringLiteral("--today"))));
-    return d;
+    QString error;
+    const std::optional<QDateTime> now = inv.now(&error);
+    if (!now)
+        return Result<QDate>::failure(error);
+    return now->date();
 }
 
 // The user named by --user in the users file (--users, or the settings' PassPath).
@@ -100,31 +88,31 @@ QString documentNumber(const QString &typed) {
 
 int stock(const Invocation &inv) {
     if (inv.args.size() != 2)
-        return usage(QStringLiteral("Usage: lumo-cli --db FILE stock ITEMCODE OUTLET"));
+        return usage(QStringLiteral("--db FILE stock ITEMCODE OUTLET"));
     auto db = inv.openYear();
     if (!db)
         return cli::fail(db.error());
     auto day = today(inv);
     if (!day)
-        return usage(day.error());
+        return wrongOption(day.error());
     const QString item = itemCodeFromEntry(CleanEntry(inv.args[0]));
     const QString outlet = padCode(CleanEntry(inv.args[1]), 6);
     auto s = AvailableQty(*db, outlet, item, day->year());
     if (!s)
         return cli::fail(s.error());
-    printJson({{QStringLiteral("item"), item},
+    outJson({{QStringLiteral("item"), item},
                {QStringLiteral("outlet"), outlet},
-               {QStringLiteral("delivered"), money(s->delivered)},
-               {QStringLiteral("replaced"), money(s->replaced)},
-               {QStringLiteral("transferred"), money(s->transferred)},
-               {QStringLiteral("sold"), money(s->sold)},
-               {QStringLiteral("available"), money(s->available)}});
+               {QStringLiteral("delivered"), jsonMoney(s->delivered)},
+               {QStringLiteral("replaced"), jsonMoney(s->replaced)},
+               {QStringLiteral("transferred"), jsonMoney(s->transferred)},
+               {QStringLiteral("sold"), jsonMoney(s->sold)},
+               {QStringLiteral("available"), jsonMoney(s->available)}});
     return 0;
 }
 
 int balances(const Invocation &inv) {
     if (inv.args.size() != 1)
-        return usage(QStringLiteral("Usage: lumo-cli --db FILE balances MEMBER"));
+        return usage(QStringLiteral("--db FILE balances MEMBER"));
     auto db = inv.openYear();
     if (!db)
         return cli::fail(db.error());
@@ -132,23 +120,23 @@ int balances(const Invocation &inv) {
     auto b = dealerBalances(*db, id);
     if (!b)
         return cli::fail(b.error());
-    printJson({{QStringLiteral("member"), id},
-               {QStringLiteral("otc_purchases"), money(b->otcPurchases)},
-               {QStringLiteral("surcharges"), money(b->surcharges)},
-               {QStringLiteral("otc_paid"), money(b->otcPaid)},
-               {QStringLiteral("rebates"), money(b->rebates)},
-               {QStringLiteral("otc_balance"), money(b->otcBalance)},
-               {QStringLiteral("cash_sales"), money(b->cashSales)},
-               {QStringLiteral("iou"), money(b->iou)},
-               {QStringLiteral("iou_replaced"), money(b->iouReplaced)},
-               {QStringLiteral("iou_balance"), money(b->iouBalance)},
+    outJson({{QStringLiteral("member"), id},
+               {QStringLiteral("otc_purchases"), jsonMoney(b->otcPurchases)},
+               {QStringLiteral("surcharges"), jsonMoney(b->surcharges)},
+               {QStringLiteral("otc_paid"), jsonMoney(b->otcPaid)},
+               {QStringLiteral("rebates"), jsonMoney(b->rebates)},
+               {QStringLiteral("otc_balance"), jsonMoney(b->otcBalance)},
+               {QStringLiteral("cash_sales"), jsonMoney(b->cashSales)},
+               {QStringLiteral("iou"), jsonMoney(b->iou)},
+               {QStringLiteral("iou_replaced"), jsonMoney(b->iouReplaced)},
+               {QStringLiteral("iou_balance"), jsonMoney(b->iouBalance)},
                {QStringLiteral("outlets"), b->outlets}});
     return 0;
 }
 
 int saveDoc(const Invocation &inv) {
     const QString text = QStringLiteral(
-        "Usage: lumo-cli --db FILE save-doc dr|str|rep --number N --si S --date D --to CODE "
+        "--db FILE save-doc dr|str|rep --number N --si S --date D --to CODE "
         "--from CODE [--remarks R] [--discount PCT] --user NAME");
     StockDoc doc;
     if (inv.args.size() != 1 || !documentKind(inv.args[0], &doc))
@@ -200,7 +188,7 @@ int saveDoc(const Invocation &inv) {
 int deleteDoc(const Invocation &inv) {
     StockDoc doc;
     if (inv.args.size() != 2 || !documentKind(inv.args[0], &doc))
-        return usage(QStringLiteral("Usage: lumo-cli --db FILE delete-doc dr|str|rep NUMBER"));
+        return usage(QStringLiteral("--db FILE delete-doc dr|str|rep NUMBER"));
     auto db = inv.openYear();
     if (!db)
         return cli::fail(db.error());
@@ -225,14 +213,14 @@ Outcome lineAccess(Database &db, StockDoc doc, const std::optional<DocumentUser>
 int addLineCommand(const Invocation &inv) {
     StockDoc doc;
     if (inv.args.size() != 5 || !documentKind(inv.args[0], &doc))
-        return usage(QStringLiteral("Usage: lumo-cli --db FILE add-line dr|str|rep NUMBER "
+        return usage(QStringLiteral("--db FILE add-line dr|str|rep NUMBER "
                                     "ITEMCODE PRICECODE QTY [--discount PCT] [--price AMOUNT]"));
     auto db = inv.openYear();
     if (!db)
         return cli::fail(db.error());
     auto day = today(inv);
     if (!day)
-        return usage(day.error());
+        return wrongOption(day.error());
     auto user = documentUser(inv);
     if (!user)
         return cli::fail(user.error());
@@ -259,12 +247,12 @@ int addLineCommand(const Invocation &inv) {
     if (!added)
         return fail(added);
     const StoredLine &l = added.value();
-    printJson({{QStringLiteral("item"), l.itemCode},
-               {QStringLiteral("price"), money(l.price)},
-               {QStringLiteral("qty"), money(l.qty)},
-               {QStringLiteral("gross"), money(l.gross)},
-               {QStringLiteral("discount"), money(l.discount)},
-               {QStringLiteral("net"), money(l.net)}});
+    outJson({{QStringLiteral("item"), l.itemCode},
+               {QStringLiteral("price"), jsonMoney(l.price)},
+               {QStringLiteral("qty"), jsonMoney(l.qty)},
+               {QStringLiteral("gross"), jsonMoney(l.gross)},
+               {QStringLiteral("discount"), jsonMoney(l.discount)},
+               {QStringLiteral("net"), jsonMoney(l.net)}});
     return 0;
 }
 
@@ -272,7 +260,7 @@ int removeLines(const Invocation &inv) {
     StockDoc doc;
     if (inv.args.size() < 2 || inv.args.size() > 3 || !documentKind(inv.args[0], &doc))
         return usage(
-            QStringLiteral("Usage: lumo-cli --db FILE remove-lines dr|str|rep NUMBER [ITEMCODE]"));
+            QStringLiteral("--db FILE remove-lines dr|str|rep NUMBER [ITEMCODE]"));
     auto db = inv.openYear();
     if (!db)
         return cli::fail(db.error());
@@ -307,7 +295,7 @@ int removeLines(const Invocation &inv) {
 int totals(const Invocation &inv) {
     StockDoc doc;
     if (inv.args.size() != 2 || !documentKind(inv.args[0], &doc))
-        return usage(QStringLiteral("Usage: lumo-cli --db FILE totals dr|str|rep NUMBER"));
+        return usage(QStringLiteral("--db FILE totals dr|str|rep NUMBER"));
     auto db = inv.openYear();
     if (!db)
         return cli::fail(db.error());
@@ -320,10 +308,10 @@ int totals(const Invocation &inv) {
     auto t = PutTotals(*db, doc, number, (*header)->discount);
     if (!t)
         return cli::fail(t.error());
-    printJson({{QStringLiteral("gross"), money(t->gross)},
-               {QStringLiteral("qty"), money(t->qty)},
+    outJson({{QStringLiteral("gross"), jsonMoney(t->gross)},
+               {QStringLiteral("qty"), jsonMoney(t->qty)},
                {QStringLiteral("entries"), t->entries},
-               {QStringLiteral("less_discount"), money(t->lessDiscount)}});
+               {QStringLiteral("less_discount"), jsonMoney(t->lessDiscount)}});
     return 0;
 }
 
