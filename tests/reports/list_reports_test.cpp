@@ -7,7 +7,6 @@
 #include "store/clock.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -41,7 +40,6 @@ TEST_P(ListReports, RenderAsTheGoldenPages) {
     auto doc = engine.render(job);
     ASSERT_TRUE(doc.ok()) << doc.error().toStdString();
     test::expectGolden(textDump(*doc), goldenPath(c.golden));
-}
 }
 
 INSTANTIATE_TEST_SUITE_P(

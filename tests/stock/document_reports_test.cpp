@@ -7,7 +7,6 @@
 #include "store/clock.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -77,7 +76,6 @@ TEST_P(DocumentReports, RenderAsTheGoldenPages) {
     auto doc = engine.render(engine.prepare(StockDocuments::reportNumber(c.doc), {}, selection));
     ASSERT_TRUE(doc.ok()) << doc.error().toStdString();
     test::expectGolden(textDump(*doc), goldenPath(QLatin1String(c.golden)));
-}
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -64,8 +64,10 @@ DiscountEditor::DiscountEditor(double gross, QWidget *parent)
     m_accept->setObjectName(QStringLiteral("DiscAccept"));
     m_accept->setAutoDefault(false);
     connect(m_accept, &QPushButton::clicked, this, &DiscountEditor::acceptFormula);
+    // Enter on the last field leaves it, and leaving gives ACCEPT back: the focus goes there.
     m_fields->setAfterGroup([this]() -> QWidget * {
-        return m_accept->isEnabled() ? static_cast<QWidget *>(m_accept) : field(0);
+        m_accept->setEnabled(true);
+        return m_accept;
     });
     connect(m_fields, &FieldGroup::edited, this, [this](int) {
         m_accept->setEnabled(false);
