@@ -3,6 +3,7 @@
 
 #include "bench_data.h"
 #include "code_bench.h"
+#include "credit_bench.h"
 #include "member_bench.h"
 #include "ratio_reporter.h"
 #include "raw_sql.h"
@@ -134,12 +135,20 @@ int main(int argc, char **argv) {
         registerMemberBenchmarks(data);
         registerCodeBenchmarks(data);
         registerReportBenchmarks(data);
+<<<<<<< HEAD
         registerStockBenchmarks(data);
     }
     RatioReporter reporter;
     reporter.setLimit("NextTRANo", 2.0);
     reporter.setLimit("stock on hand", 2.0);
     reporter.setLimit("dealer balances", 2.0);
+=======
+        registerCreditBenchmarks(data);
+    }
+    RatioReporter reporter;
+    reporter.setLimit("NextTRANo", 2.0);
+    reporter.setLimit("invoice discount", 2.0);
+>>>>>>> main
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const bool within = reporter.printTable(std::cout);
     benchmark::Shutdown();

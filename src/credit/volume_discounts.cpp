@@ -110,21 +110,23 @@ Result<InvoiceDiscount> invoiceDiscount(Database &db, const DiscountedTra &tra) 
     if (!rows)
         return rows.status();
     const int own = secondsOf(tra.time);
+    // Dates are stored as "yyyy-mm-dd" text (the range above relies on it too).
+    const QString day = storedDate(tra.date);
+    const QStringView month = QStringView(day).left(8);
     InvoiceDiscount result;
     QSqlQuery &q = *rows;
     while (q.next()) {
-        const QString trano = q.value(0).toString();
-        const QDate date = parseDate(q.value(1).toString());
+        const QString date = q.value(1).toString();
         const int group = productGroup(q.value(3).toString());
         const double amount = q.value(4).toDouble();
-        const bool self = trano.compare(tra.trano, Qt::CaseInsensitive) == 0;
+        const bool self = q.value(0).toString().compare(tra.trano, Qt::CaseInsensitive) == 0;
         if (self)
             add(result.invoice, group, amount);
         // Same day: only what was taken by the T.R.A.'s own time of day, as times, not texts.
-        if (!self && date == tra.date && secondsOf(parseTime(q.value(2).toString())) > own)
+        if (!self && date == day && secondsOf(parseTime(q.value(2).toString())) > own)
             continue;
         add(result.yearToDate, group, amount);
-        if (date.month() == tra.date.month())
+        if (date.startsWith(month))
             add(result.monthToDate, group, amount);
     }
     const auto rates = ratesFor(*tiers, result.monthToDate, tra.noDiscount, &result.rates);
