@@ -135,20 +135,14 @@ int main(int argc, char **argv) {
         registerMemberBenchmarks(data);
         registerCodeBenchmarks(data);
         registerReportBenchmarks(data);
-<<<<<<< HEAD
         registerStockBenchmarks(data);
+        registerCreditBenchmarks(data);
     }
     RatioReporter reporter;
     reporter.setLimit("NextTRANo", 2.0);
     reporter.setLimit("stock on hand", 2.0);
     reporter.setLimit("dealer balances", 2.0);
-=======
-        registerCreditBenchmarks(data);
-    }
-    RatioReporter reporter;
-    reporter.setLimit("NextTRANo", 2.0);
     reporter.setLimit("invoice discount", 2.0);
->>>>>>> main
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const bool within = reporter.printTable(std::cout);
     benchmark::Shutdown();

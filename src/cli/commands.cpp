@@ -31,16 +31,12 @@ const QStringList kValueOptions = {
     QStringLiteral("--schedule"), QStringLiteral("--number"),  QStringLiteral("--outlet"),
     QStringLiteral("--member"),   QStringLiteral("--type"),    QStringLiteral("--upline"),
     QStringLiteral("--discount"), QStringLiteral("--divisor"), QStringLiteral("--discount3"),
-<<<<<<< HEAD
     QStringLiteral("--month"),    QStringLiteral("--si"),      QStringLiteral("--to"),
     QStringLiteral("--from"),     QStringLiteral("--remarks"), QStringLiteral("--price"),
-=======
-    QStringLiteral("--month"),
     QStringLiteral("--id"),       QStringLiteral("--last"),    QStringLiteral("--first"),
     QStringLiteral("--middle"),   QStringLiteral("--address"), QStringLiteral("--tel"),
     QStringLiteral("--sex"),      QStringLiteral("--status"),  QStringLiteral("--registered"),
     QStringLiteral("--active"),   QStringLiteral("--credit"),
->>>>>>> main
 };
 
 void printHelp(QTextStream &stream) {
