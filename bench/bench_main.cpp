@@ -5,6 +5,7 @@
 #include "code_bench.h"
 #include "credit_bench.h"
 #include "member_bench.h"
+#include "posting_bench.h"
 #include "ratio_reporter.h"
 #include "raw_sql.h"
 #include "report_bench.h"
@@ -136,6 +137,7 @@ int main(int argc, char **argv) {
         registerCodeBenchmarks(data);
         registerReportBenchmarks(data);
         registerStockBenchmarks(data);
+        registerPostingBenchmarks(data);
         registerCreditBenchmarks(data);
     }
     RatioReporter reporter;
@@ -143,6 +145,7 @@ int main(int argc, char **argv) {
     reporter.setLimit("stock on hand", 2.0);
     reporter.setLimit("dealer balances", 2.0);
     reporter.setLimit("invoice discount", 2.0);
+    reporter.setLimit("post month", 3.0);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const bool within = reporter.printTable(std::cout);
     benchmark::Shutdown();

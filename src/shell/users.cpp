@@ -137,10 +137,10 @@ Status UsersFile::update(const UserRow &row) {
                      {row.userName, row.realName, row.level, row.nameCode, row.rowId});
 }
 
-CurrentUser currentUserOf(const UserRow &row, const QString &typedName) {
+CurrentUser currentUserOf(const UserRow &row, const QString &userName) {
     CurrentUser u;
-    u.userName = typedName;
-    u.displayName = typedName.left(1).toUpper() + typedName.mid(1);
+    u.userName = userName;
+    u.displayName = userName.left(1).toUpper() + userName.mid(1);
     u.level = row.level;
     u.levelName = levelName(row.level);
     u.fullName = row.realName;

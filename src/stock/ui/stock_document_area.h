@@ -1,7 +1,7 @@
 #pragma once
 
 #include "stock/stock_documents.h"
-#include "store/ui/entry_area.h"
+#include "shell/ui/entry_area.h"
 
 #include <QDate>
 #include <QList>
