@@ -4,11 +4,13 @@
 #include "bench_data.h"
 #include "code_bench.h"
 #include "member_bench.h"
+#include "numbering_bench.h"
 #include "ratio_reporter.h"
 #include "raw_sql.h"
 #include "report_bench.h"
 
 #include "store/database.h"
+#include "store/lookups.h"
 #include "store/numbering.h"
 
 #include <QGuiApplication>
@@ -175,16 +177,19 @@ void registerYear(const Dataset &data) {
                 const QByteArray o = outlet.toUtf8(), it = item.toUtf8();
                 runRaw(
                     db.get(),
-                    "SELECT (SELECT coalesce(sum(l.QTY), 0) FROM dr h JOIN drdetails l ON l.DRNo = "
-                    "h.DRNo WHERE h.ToCode = ?1 AND l.ItemCode = ?2) + (SELECT "
-                    "coalesce(sum(l.QTY), "
-                    "0) FROM str h JOIN strdetails l ON l.STRNo = h.STRNo WHERE h.ToCode = ?1 AND "
-                    "l.ItemCode = ?2) + (SELECT coalesce(sum(l.QTY), 0) FROM rep h JOIN repdetails "
-                    "l ON l.drno = h.drno WHERE h.ToCode = ?1 AND l.ItemCode = ?2) - (SELECT "
-                    "coalesce(sum(l.QTY), 0) FROM str h JOIN strdetails l ON l.STRNo = h.STRNo "
-                    "WHERE h.FromCode = ?1 AND l.ItemCode = ?2) - (SELECT coalesce(sum(l.QTY), 0) "
-                    "FROM tra h JOIN tradetails l ON l.TRANo = h.TRANo WHERE h.outcode = ?1 AND "
-                    "l.ItemCode = ?2 AND h.Dates BETWEEN ?3 AND ?4)",
+                    // The best plan, whatever the statistics: every leg starts from the
+                    // item's lines (CROSS JOIN keeps the written order) and finds their headers.
+                    "SELECT (SELECT coalesce(sum(l.QTY), 0) FROM drdetails l CROSS JOIN dr h ON "
+                    "h.DRNo = l.DRNo WHERE l.ItemCode = ?2 AND h.ToCode = ?1) + (SELECT "
+                    "coalesce(sum(l.QTY), 0) FROM strdetails l CROSS JOIN str h ON h.STRNo = "
+                    "l.STRNo WHERE l.ItemCode = ?2 AND h.ToCode = ?1) + (SELECT "
+                    "coalesce(sum(l.QTY), 0) FROM repdetails l CROSS JOIN rep h ON h.drno = "
+                    "l.drno WHERE l.ItemCode = ?2 AND h.ToCode = ?1) - (SELECT "
+                    "coalesce(sum(l.QTY), 0) FROM strdetails l CROSS JOIN str h ON h.STRNo = "
+                    "l.STRNo WHERE l.ItemCode = ?2 AND h.FromCode = ?1) - (SELECT "
+                    "coalesce(sum(l.QTY), 0) FROM tradetails l CROSS JOIN tra h ON h.TRANo = "
+                    "l.TRANo WHERE l.ItemCode = ?2 AND h.outcode = ?1 AND h.Dates BETWEEN ?3 AND "
+                    "?4)",
                     {o, it, yearFrom.toUtf8(), yearTo.toUtf8()},
                     [](sqlite3_stmt *s) { benchmark::DoNotOptimize(sqlite3_column_double(s, 0)); });
             }
@@ -211,8 +216,11 @@ int main(int argc, char **argv) {
         registerCodeBenchmarks(data);
         registerReportBenchmarks(data);
     }
+    registerNumberingBenchmarks();
     RatioReporter reporter;
     reporter.setLimit("NextTRANo", 2.0);
+    // Once the range is full, the highest number and "is 1 taken" come before the search.
+    reporter.setLimit("NextTRANo full range", 1.5);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const bool within = reporter.printTable(std::cout);
     benchmark::Shutdown();

@@ -3,7 +3,7 @@
 #include "members/member_fields.h"
 #include "store/data_source.h"
 #include "store/formats.h"
-#include "store/numbering.h"
+#include "store/lookups.h"
 
 #include <QSqlRecord>
 
@@ -42,11 +42,6 @@ const QString kPastDueMark = QStringLiteral("*");
 const QString kMemberRow =
     QStringLiteral("rowid = (SELECT rowid FROM members WHERE idno = ? ORDER BY rowid LIMIT 1)");
 
-QString quoted(const QString &identifier) {
-    return QLatin1Char('"') + QString(identifier).replace('"', QStringLiteral("\"\"")) +
-           QLatin1Char('"');
-}
-
 struct PositionalValues {
     QStringList columns;
     QVariantList values;
@@ -71,7 +66,7 @@ Result<PositionalValues> positionalValues(Database &db, const MemberFields &fiel
         if (!stored)
             return Result<PositionalValues>::failure(stored.error() +
                                                      QStringLiteral(" (%1)").arg(names[i]));
-        out.columns << quoted(names[i]);
+        out.columns << quoteIdentifier(names[i]);
         out.values << *stored;
     }
     return out;
@@ -112,8 +107,9 @@ Status carryName(Database &db, const QString &idno) {
 
     for (const NameCopy &copy : kNameCopies) {
         const QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
-                                .arg(QLatin1String(copy.table), QLatin1String(copy.nameColumn),
-                                     QLatin1String(copy.codeColumn));
+                                .arg(quoteIdentifier(QLatin1String(copy.table)),
+                                     quoteIdentifier(QLatin1String(copy.nameColumn)),
+                                     quoteIdentifier(QLatin1String(copy.codeColumn)));
         if (Status s = db.exec(sql, {*name, idno}); !s)
             return s;
     }
@@ -131,7 +127,8 @@ Status carryName(Database &db, const QString &idno) {
 Result<bool> usedByDocuments(Database &db, const QString &idno) {
     for (const MemberUse &use : kMemberUses) {
         auto found = db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
-                                   .arg(QLatin1String(use.table), QLatin1String(use.codeColumn)),
+                                   .arg(quoteIdentifier(QLatin1String(use.table)),
+                                        quoteIdentifier(QLatin1String(use.codeColumn))),
                                {idno});
         if (!found)
             return found.status();

@@ -32,7 +32,7 @@ Table tableOf(CodeTable table) {
 
 Result<QString> nextFreeCode(Database &db, CodeTable table) {
     const Table t = tableOf(table);
-    auto q = db.query(QStringLiteral("SELECT %1 FROM %2").arg(t.code, t.name));
+    auto q = db.query(QStringLiteral("SELECT %1 FROM %2").arg(quoteIdentifier(t.code), quoteIdentifier(t.name)));
     if (!q)
         return q.status();
     QSet<QString> taken;
@@ -49,7 +49,8 @@ Result<QString> nextFreeCode(Database &db, CodeTable table) {
 Result<std::optional<QString>> findCode(Database &db, CodeTable table, const QString &code) {
     const Table t = tableOf(table);
     auto row = db.firstRow(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid LIMIT 1")
-                               .arg(t.text, t.name, t.code),
+                               .arg(quoteIdentifier(t.text), quoteIdentifier(t.name),
+                                    quoteIdentifier(t.code)),
                            {code});
     if (!row)
         return row.status();
@@ -87,7 +88,8 @@ Checked addCode(Database &db, CodeTable table, const QString &code, const QStrin
                            QStringLiteral(" already exists. Re-check entries."),
                        CodeCodeField);
     if (Status s = db.exec(
-            QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?,?)").arg(t.name, t.code, t.text),
+            QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?,?)")
+                .arg(quoteIdentifier(t.name), quoteIdentifier(t.code), quoteIdentifier(t.text)),
             {code, text});
         !s)
         return s;
@@ -99,7 +101,8 @@ Checked addCode(Database &db, CodeTable table, const QString &code, const QStrin
 Result<bool> deleteOK(Database &db, CodeTable table, const QString &code) {
     const Table t = tableOf(table);
     auto used = db.scalar(
-        QStringLiteral("SELECT EXISTS (SELECT 1 FROM items WHERE %1 = ?)").arg(t.itemCode), {code});
+        QStringLiteral("SELECT EXISTS (SELECT 1 FROM items WHERE %1 = ?)")
+            .arg(quoteIdentifier(t.itemCode)), {code});
     if (!used)
         return used.status();
     return used->toInt() == 0;
@@ -135,7 +138,8 @@ Status removeCode(Database &db, CodeTable table, const QString &code) {
     if (!*free)
         return Status::failure(codeInUseMessage(table, code));
     if (Status s =
-            db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.name, t.code), {code});
+            db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                        .arg(quoteIdentifier(t.name), quoteIdentifier(t.code)), {code});
         !s)
         return s;
     return work.commit();

@@ -1,7 +1,7 @@
 #include "shell/session.h"
 
 #include "reports/report_engine.h"
-#include "store/numbering.h"
+#include "store/lookups.h"
 
 namespace lumo {
 

@@ -7,6 +7,7 @@
 #include "store/formats.h"
 #include "store/schema.h"
 #include "store/settings.h"
+#include "store/statistics.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -160,20 +161,24 @@ Outcome confirm(Session &session, const Request &request,
         Status created = numeric && year.yearText.size() == 4 && date && time
                              ? createYear(session.programDir(), year.folder, yearNumber)
                              : Status::failure(QStringLiteral("no valid date and time"));
-        if (created)
+        // Another workstation may have made the year meanwhile: then it is opened as it is.
+        const bool madeElsewhere = !created && QFileInfo::exists(year.database);
+        if (created || madeElsewhere)
             created = probe(year.database, request.busyTimeoutMs);
         if (!created) {
             outcome.kind = Outcome::Kind::CreationFailed;
             outcome.message = creationFailedMessage(year);
             return outcome;
         }
-        outcome.kind = Outcome::Kind::Created;
+        outcome.kind = madeElsewhere ? Outcome::Kind::Opened : Outcome::Kind::Created;
     } else {
         outcome.kind = Outcome::Kind::Refused;
         outcome.message = refusalMessage(year);
         return outcome;
     }
 
+    // A speed matter only: a year that cannot be written keeps the statistics it has.
+    refreshStatistics(year.database);
     session.settings().setDataPath(year.folder);
     // With the file already there a date or time that cannot be read leaves the clock as it is.
     if (date && time)

@@ -76,7 +76,8 @@ ItemCodeChanger::Report ItemCodeChanger::change(const QString &oldCode, const QS
     for (int i = 0; i < names.size(); ++i) {
         step(8 * (2 * i + 1));
         Status s =
-            m_db.exec(QStringLiteral("UPDATE %1 SET itemcode = ? WHERE itemcode = ?").arg(names[i]),
+            m_db.exec(QStringLiteral("UPDATE %1 SET itemcode = ? WHERE itemcode = ?")
+                          .arg(quoteIdentifier(names[i])),
                       {newCode, oldCode});
         if (!s)
             return failed(s.error());

@@ -68,7 +68,8 @@ Result<DoubleNo> GetDoubleNo(Database &db, DoubleKind kind, const QString &numbe
     const QString kept = number.right(c.kept);
     // Numbers of exactly one more character than the kept ones, whatever that character is.
     auto rows = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %1 LIKE ? ESCAPE '\\'")
-                             .arg(QLatin1String(c.column), QLatin1String(c.table)),
+                             .arg(quoteIdentifier(QLatin1String(c.column)),
+                                  quoteIdentifier(QLatin1String(c.table))),
                          {likeLiteral(kept) + QLatin1Char('_')});
     if (!rows)
         return rows.status();
@@ -104,7 +105,8 @@ Result<DoubleNo> GetDoubleNo(const QString &workingDatabase, DoubleKind kind,
 Result<bool> DeleteOKItem(Database &db, const QString &itemcode) {
     for (const char *table : {"drdetails", "tradetails", "strdetails", "repdetails"}) {
         auto used = db.scalar(
-            QStringLiteral("SELECT 1 FROM %1 WHERE itemcode = ? LIMIT 1").arg(QLatin1String(table)),
+            QStringLiteral("SELECT 1 FROM %1 WHERE itemcode = ? LIMIT 1")
+                .arg(quoteIdentifier(QLatin1String(table))),
             {itemcode});
         if (!used)
             return used.status();

@@ -2,7 +2,7 @@
 
 #include "members/ui/member_area.h"
 #include "reports/ui/staff_list_report.h"
-#include "shell/areas.h"
+#include "shell/work_areas.h"
 #include "shell/ui/keso_form.h"
 #include "store/ui/lookup_popup.h"
 
@@ -20,9 +20,9 @@ MemberWorkArea::MemberWorkArea(KESOForm &form, Session &session)
     QObject::connect(m_area, &MemberArea::memberShownChanged, &form, &KESOForm::setEditIdNoVisible);
     QObject::connect(m_area, &MemberArea::reportsRequested, &form, [&form, &session](int) {
         form.closeArea();
-        form.openArea(areas::Reports);
+        form.openArea(workareas::Reports);
         // The Reports area's option 11 and GENERATE.
-        if (form.openAreaIndex() == int(areas::Reports))
+        if (form.openAreaIndex() == int(workareas::Reports))
             runStaffListReport(session, &form);
     });
     form.setMenuHandler(KESOForm::MenuItem::EditIdNo, [area = m_area] {
@@ -62,7 +62,7 @@ void MemberWorkArea::closed() {
 }
 
 void registerMemberArea(KESOForm &form, Session &session) {
-    form.registerArea(areas::Member, std::make_unique<MemberWorkArea>(form, session));
+    form.registerArea(workareas::Member, std::make_unique<MemberWorkArea>(form, session));
 }
 
 } // namespace lumo

@@ -2,7 +2,7 @@
 
 #include "reports/engine/report_template.h"
 #include "reports/engine/value_format.h"
-#include "reports/report_data.h"
+#include "reports/engine/report_rows.h"
 #include "store/formats.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "setup/ui/setup_area.h"
 
 #include "setup/ui/setup_library.h"
-#include "shell/areas.h"
+#include "shell/work_areas.h"
 #include "shell/ui/keso_form.h"
 
 namespace lumo {
@@ -35,7 +35,7 @@ void SetupArea::closed() {
 }
 
 void registerSetupArea(KESOForm &form) {
-    form.registerArea(areas::Setup, std::make_unique<SetupArea>(form));
+    form.registerArea(workareas::Setup, std::make_unique<SetupArea>(form));
 }
 
 } // namespace lumo
