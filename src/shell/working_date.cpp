@@ -87,6 +87,8 @@ struct FinalizeStatement {
 
 Status probeFailure(const QString &database, int code, const char *detail) {
     const QString shown = QDir::toNativeSeparators(database);
+    if (needsRecoveryWrite(code))
+        return Status::failure(interruptedWriteMessage(database));
     switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -117,6 +119,7 @@ Status probe(const QString &database, int busyTimeoutMs) {
     if (opened != SQLITE_OK)
         return probeFailure(database, opened, raw ? sqlite3_errmsg(raw) : "out of memory");
     sqlite3_busy_timeout(raw, busyTimeoutMs);
+    sqlite3_extended_result_codes(raw, 1);
 
     const QByteArray sql = QByteArrayLiteral("SELECT count(*) FROM sqlite_master WHERE type = "
                                              "'table' AND lower(name) IN ") +

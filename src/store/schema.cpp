@@ -90,6 +90,19 @@ struct CloseSqlite {
 
 } // namespace
 
+bool needsRecoveryWrite(int code) {
+    return code == SQLITE_READONLY_ROLLBACK || code == SQLITE_READONLY_RECOVERY ||
+           code == SQLITE_READONLY_DIRECTORY || code == SQLITE_READONLY_CANTINIT;
+}
+
+QString interruptedWriteMessage(const QString &path) {
+    return QStringLiteral("The file %1 was left by an interrupted write and needs a write to "
+                          "recover, but the folder %2 may not be written to here. Open it once "
+                          "as a user who may write to that folder; nothing is lost until then.")
+        .arg(QDir::toNativeSeparators(path),
+             QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+}
+
 Status checkFileKind(const QString &path, FileKind kind, bool readOnly) {
     const QFileInfo info(path);
     const QString shown = QDir::toNativeSeparators(path);
@@ -120,7 +133,9 @@ Status checkFileKind(const QString &path, FileKind kind, bool readOnly) {
         }
         sqlite3_finalize(stmt);
     }
-    switch (rc) {
+    if (needsRecoveryWrite(rc))
+        return Status::failure(interruptedWriteMessage(path));
+    switch (rc & 0xff) {
     case SQLITE_OK:
         break;
     case SQLITE_NOTADB:
@@ -132,15 +147,6 @@ Status checkFileKind(const QString &path, FileKind kind, bool readOnly) {
         return Status::failure(
             QStringLiteral("The file %1 is locked by another workstation. Please try again later.")
                 .arg(shown));
-    case SQLITE_READONLY_ROLLBACK:
-    case SQLITE_READONLY_RECOVERY:
-    case SQLITE_READONLY_DIRECTORY:
-    case SQLITE_READONLY_CANTINIT:
-        return Status::failure(
-            QStringLiteral("The file %1 was left by an interrupted write and needs a write to "
-                           "recover, but the folder %2 may not be written to here. Open it once "
-                           "as a user who may write to that folder; nothing is lost until then.")
-                .arg(shown, QDir::toNativeSeparators(info.absolutePath())));
     default:
         return Status::failure(QStringLiteral("The file %1 could not be read: %2")
                                    .arg(shown, QString::fromUtf8(sqlite3_errstr(rc))));

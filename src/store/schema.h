@@ -26,6 +26,10 @@ QString companionPath(const QString &yearDatabase);
 // workstation holds it, or that it was left by an interrupted write that only someone who may
 // write to its folder can recover. `readOnly` opens it as a user without write access would.
 Status checkFileKind(const QString &path, FileKind kind, bool readOnly = false);
+// The engine's extended result codes of a file that a hot journal keeps from being read here,
+// and what to tell the user then.
+bool needsRecoveryWrite(int extendedCode);
+QString interruptedWriteMessage(const QString &path);
 
 // Writes a new file with the kind's tables. The file appears only when complete; an existing
 // file is never overwritten. `fill` may add rows before the file is put in place.
