@@ -4,36 +4,13 @@
 #include "store/data_source.h"
 #include "store/formats.h"
 #include "store/lookups.h"
+#include "store/references.h"
 
 #include <QSqlRecord>
 
 namespace lumo {
 
 namespace {
-
-// The rewrites of a member's name: each names the member by one column of one table.
-struct NameCopy {
-    const char *table;
-    const char *nameColumn;
-    const char *codeColumn;
-};
-
-constexpr NameCopy kNameCopies[] = {
-    {"dr", "recdesc", "reccode"},  {"tra", "namedesc", "namecode"}, {"rep", "fromdesc", "fromcode"},
-    {"rep", "recdesc", "reccode"}, {"str", "recdesc", "reccode"},   {"ofr", "paydesc", "paycode"},
-    {"ofr", "recdesc", "reccode"}, {"dummy", "fdname", "fdcode"},   {"rebates", "fdname", "fdcode"},
-};
-
-// The columns through which a document names a member, as the delete check reads them.
-struct MemberUse {
-    const char *table;
-    const char *codeColumn;
-};
-
-constexpr MemberUse kMemberUses[] = {
-    {"dr", "reccode"},  {"rep", "fromcode"}, {"rep", "reccode"}, {"str", "fromcode"},
-    {"str", "reccode"}, {"tra", "namecode"}, {"tra", "reccode"}, {"tra", "upcode"},
-};
 
 const QString kPreviewedMark = QStringLiteral("\u00BA");
 const QString kPastDueMark = QStringLiteral("*");
@@ -90,7 +67,7 @@ Result<int> changes(Database &db) {
     return n->toInt();
 }
 
-// The eleven rewrites, inside the caller's transaction.
+// The rewrites of the catalogue, inside the caller's transaction.
 Status carryName(Database &db, const QString &idno) {
     auto name = GetMemberName(db, idno);
     if (!name)
@@ -105,37 +82,37 @@ Status carryName(Database &db, const QString &idno) {
         return Status::failure(
             QStringLiteral("I.D. No. %1 is no longer in the register.").arg(idno));
 
-    for (const NameCopy &copy : kNameCopies) {
-        const QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
-                                .arg(quoteIdentifier(QLatin1String(copy.table)),
-                                     quoteIdentifier(QLatin1String(copy.nameColumn)),
-                                     quoteIdentifier(QLatin1String(copy.codeColumn)));
-        if (Status s = db.exec(sql, {*name, idno}); !s)
+    for (const CodeReference &copy : references::nameCopies(CodeKind::MemberId)) {
+        const QString table = quoteIdentifier(QLatin1String(copy.table));
+        const QString code = quoteIdentifier(QLatin1String(copy.codeColumn));
+        const QString name = quoteIdentifier(QLatin1String(copy.nameColumn));
+        Status s;
+        switch (copy.copy) {
+        case NameCopy::Whole:
+            s = db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                            .arg(table, name, code),
+                        {*name, idno});
+            break;
+        case NameCopy::UnlessMarked:
+            // A marked name stays as the statement was printed with it.
+            s = db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rightstr(%2, 1) <> ? AND "
+                                       "rightstr(%2, 1) <> ? AND %3 = ?")
+                            .arg(table, name, code),
+                        {*name, kPreviewedMark, kPastDueMark, idno});
+            break;
+        case NameCopy::Parts:
+            s = db.exec(QStringLiteral("UPDATE %1 SET lastname = ?, firstname = ?, middlename = ? "
+                                       "WHERE %2 = ?")
+                            .arg(table, code),
+                        {row->value(0), row->value(1), row->value(2), idno});
+            break;
+        case NameCopy::None:
+            break;
+        }
+        if (!s)
             return s;
     }
-    // A marked receiver's name stays as the statement was printed with it.
-    if (Status s = db.exec(QStringLiteral("UPDATE tra SET recdesc = ? WHERE rightstr(recdesc, 1) "
-                                          "<> ? AND rightstr(recdesc, 1) <> ? AND reccode = ?"),
-                           {*name, kPreviewedMark, kPastDueMark, idno});
-        !s)
-        return s;
-    return db.exec(QStringLiteral("UPDATE uplines SET lastname = ?, firstname = ?, middlename = ? "
-                                  "WHERE idno2 = ?"),
-                   {row->value(0), row->value(1), row->value(2), idno});
-}
-
-Result<bool> usedByDocuments(Database &db, const QString &idno) {
-    for (const MemberUse &use : kMemberUses) {
-        auto found = db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
-                                   .arg(quoteIdentifier(QLatin1String(use.table)),
-                                        quoteIdentifier(QLatin1String(use.codeColumn))),
-                               {idno});
-        if (!found)
-            return found.status();
-        if (found->isValid())
-            return true;
-    }
-    return false;
+    return {};
 }
 
 } // namespace
@@ -207,20 +184,20 @@ Status UpdateIDs(Database &db, const QString &idno) {
 }
 
 Result<bool> CheckCanDeleteID(Database &db, const QString &idno) {
-    auto used = usedByDocuments(db, idno);
-    if (!used)
-        return used.status();
-    return !*used;
+    auto blockers = references::deleteBlockers(db, CodeKind::MemberId, idno);
+    if (!blockers)
+        return blockers.status();
+    return blockers->isEmpty();
 }
 
 Result<DeleteMemberOutcome> deleteMember(Database &db, const QString &idno) {
     UnitOfWork work(db);
     if (!work.started())
         return work.started();
-    auto used = usedByDocuments(db, idno);
-    if (!used)
-        return used.status();
-    if (*used)
+    auto blockers = references::deleteBlockers(db, CodeKind::MemberId, idno);
+    if (!blockers)
+        return blockers.status();
+    if (!blockers->isEmpty())
         return DeleteMemberOutcome::InUse;
     if (Status s = db.exec(QStringLiteral("DELETE FROM members WHERE ") + kMemberRow, {idno}); !s)
         return s;
