@@ -44,29 +44,36 @@ void registerNumberingBenchmarks() {
     const auto year = fullRange();
     if (!year)
         return;
-    benchmark::RegisterBenchmark("NextTRANo full range", [year](benchmark::State &state) {
-        auto db = Database::open(year->path);
-        for (auto _ : state) {
-            auto next = NextTRANo(*db);
-            if (!next || *next != QLatin1String("987654")) {
-                state.SkipWithError("the hole was not found");
-                break;
-            }
-        }
-    })->UseRealTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("NextTRANo full range",
+                                 [year](benchmark::State &state) {
+                                     auto db = Database::open(year->path);
+                                     for (auto _ : state) {
+                                         auto next = NextTRANo(*db);
+                                         if (!next || *next != QLatin1String("987654")) {
+                                             state.SkipWithError("the hole was not found");
+                                             break;
+                                         }
+                                     }
+                                 })
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
     // The floor: the gap search alone, with the same bound top.
-    benchmark::RegisterBenchmark("NextTRANo full range/floor", [year](benchmark::State &state) {
-        RawDb raw(year->path);
-        const QByteArray sql = numbering::statements(numbering::Kind::TRA).last().toUtf8();
-        for (auto _ : state) {
-            sqlite3_stmt *stmt = nullptr;
-            sqlite3_prepare_v2(raw.get(), sql.constData(), -1, &stmt, nullptr);
-            sqlite3_bind_int64(stmt, 1, numbering::topOf(numbering::Kind::TRA) - 1);
-            while (sqlite3_step(stmt) == SQLITE_ROW)
-                benchmark::DoNotOptimize(sqlite3_column_int64(stmt, 0));
-            sqlite3_finalize(stmt);
-        }
-    })->UseRealTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(
+        "NextTRANo full range/floor",
+        [year](benchmark::State &state) {
+            RawDb raw(year->path);
+            const QByteArray sql = numbering::statements(numbering::Kind::TRA).last().toUtf8();
+            for (auto _ : state) {
+                sqlite3_stmt *stmt = nullptr;
+                sqlite3_prepare_v2(raw.get(), sql.constData(), -1, &stmt, nullptr);
+                sqlite3_bind_int64(stmt, 1, numbering::topOf(numbering::Kind::TRA) - 1);
+                while (sqlite3_step(stmt) == SQLITE_ROW)
+                    benchmark::DoNotOptimize(sqlite3_column_int64(stmt, 0));
+                sqlite3_finalize(stmt);
+            }
+        })
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
 }
 
 } // namespace lumo::bench

@@ -56,8 +56,8 @@ Grammar grammarOf(const QString &usage) {
         int opens = 0, closes = 0;
         const QString word = core(tokens[i], &opens, &closes);
         const bool optional = optionalDepth + opens > 0;
-        const bool groupEnds = tokens[i].endsWith(QLatin1Char(']')) ||
-                               tokens[i].endsWith(QLatin1Char(')'));
+        const bool groupEnds =
+            tokens[i].endsWith(QLatin1Char(']')) || tokens[i].endsWith(QLatin1Char(')'));
         optionalDepth += opens - closes;
         if (word.isEmpty() || word == QLatin1String("|"))
             continue;
@@ -150,8 +150,8 @@ int checkUsage(const Command &c, const Parsed &p) {
     if (words < g.minWords)
         return usageError(QStringLiteral("%1 needs more words.").arg(c.name), c.usage);
     if (g.maxWords >= 0 && words > g.maxWords)
-        return usageError(QStringLiteral("%1 takes no word %2.").arg(c.name, p.inv.args[g.maxWords]),
-                          c.usage);
+        return usageError(
+            QStringLiteral("%1 takes no word %2.").arg(c.name, p.inv.args[g.maxWords]), c.usage);
     return 0;
 }
 
@@ -236,7 +236,8 @@ int run(const QStringList &arguments) {
     }
     const Command *c = find(p.name);
     if (!c) {
-        QTextStream(stderr) << QStringLiteral("Unknown command %1. Try: lumo-cli help\n").arg(p.name);
+        QTextStream(stderr)
+            << QStringLiteral("Unknown command %1. Try: lumo-cli help\n").arg(p.name);
         return 2;
     }
     if (int refused = checkUsage(*c, p))

@@ -89,8 +89,7 @@ Status carryName(Database &db, const QString &idno) {
         Status s;
         switch (copy.copy) {
         case NameCopy::Whole:
-            s = db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
-                            .arg(table, name, code),
+            s = db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(table, name, code),
                         {*name, idno});
             break;
         case NameCopy::UnlessMarked:

@@ -32,7 +32,8 @@ Table tableOf(CodeTable table) {
 
 Result<QString> nextFreeCode(Database &db, CodeTable table) {
     const Table t = tableOf(table);
-    auto q = db.query(QStringLiteral("SELECT %1 FROM %2").arg(quoteIdentifier(t.code), quoteIdentifier(t.name)));
+    auto q = db.query(
+        QStringLiteral("SELECT %1 FROM %2").arg(quoteIdentifier(t.code), quoteIdentifier(t.name)));
     if (!q)
         return q.status();
     QSet<QString> taken;
@@ -48,10 +49,10 @@ Result<QString> nextFreeCode(Database &db, CodeTable table) {
 
 Result<std::optional<QString>> findCode(Database &db, CodeTable table, const QString &code) {
     const Table t = tableOf(table);
-    auto row = db.firstRow(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid LIMIT 1")
-                               .arg(quoteIdentifier(t.text), quoteIdentifier(t.name),
-                                    quoteIdentifier(t.code)),
-                           {code});
+    auto row = db.firstRow(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid LIMIT 1")
+            .arg(quoteIdentifier(t.text), quoteIdentifier(t.name), quoteIdentifier(t.code)),
+        {code});
     if (!row)
         return row.status();
     if (row->isEmpty())
@@ -100,9 +101,9 @@ Checked addCode(Database &db, CodeTable table, const QString &code, const QStrin
 
 Result<bool> deleteOK(Database &db, CodeTable table, const QString &code) {
     const Table t = tableOf(table);
-    auto used = db.scalar(
-        QStringLiteral("SELECT EXISTS (SELECT 1 FROM items WHERE %1 = ?)")
-            .arg(quoteIdentifier(t.itemCode)), {code});
+    auto used = db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM items WHERE %1 = ?)")
+                              .arg(quoteIdentifier(t.itemCode)),
+                          {code});
     if (!used)
         return used.status();
     return used->toInt() == 0;
@@ -137,9 +138,9 @@ Status removeCode(Database &db, CodeTable table, const QString &code) {
         return free.status();
     if (!*free)
         return Status::failure(codeInUseMessage(table, code));
-    if (Status s =
-            db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                        .arg(quoteIdentifier(t.name), quoteIdentifier(t.code)), {code});
+    if (Status s = db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                               .arg(quoteIdentifier(t.name), quoteIdentifier(t.code)),
+                           {code});
         !s)
         return s;
     return work.commit();

@@ -20,9 +20,9 @@ Status copyTemplate(const QString &from, const QString &to) {
         return Status::failure(QStringLiteral("The template %1 could not be found.").arg(from));
     if (QFileInfo::exists(to))
         return Status::failure(QStringLiteral("The file %1 already exists.").arg(to));
-    const QString partial =
-        to + QLatin1Char('.') + QUuid::createUuid().toString(QUuid::WithoutBraces) +
-        QStringLiteral(".part");
+    const QString partial = to + QLatin1Char('.') +
+                            QUuid::createUuid().toString(QUuid::WithoutBraces) +
+                            QStringLiteral(".part");
     if (!QFile::copy(from, partial))
         return Status::failure(QStringLiteral("The file %1 could not be written.").arg(to));
     QFile::setPermissions(partial, QFile::permissions(partial) | QFileDevice::WriteOwner);
@@ -58,8 +58,7 @@ Status createYear(const QString &programDir, const QString &dataPath, int year) 
     for (FileKind kind : {FileKind::Year, FileKind::Companion}) {
         const QString from = program.filePath(programFileName(kind));
         if (!QFileInfo(from).isFile())
-            return Status::failure(
-                QStringLiteral("The template %1 could not be found.").arg(from));
+            return Status::failure(QStringLiteral("The template %1 could not be found.").arg(from));
     }
     const bool folderExisted = QFileInfo(folder).isDir();
     if (!QDir().mkpath(folder))

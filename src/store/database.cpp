@@ -41,7 +41,6 @@ std::vector<sqlite3 *> &threadHandles() {
     return handles;
 }
 
-
 } // namespace
 
 bool letEventsThrough() {
@@ -57,7 +56,7 @@ struct Database::Connection {
     QSqlDatabase db;
     sqlite3 *raw = nullptr;
     std::vector<sqlite3 *> *handles = nullptr; // of the thread that opened it
-    int savepoints = 0; // names the savepoints of nested units uniquely
+    int savepoints = 0;                        // names the savepoints of nested units uniquely
     void close() {
         if (raw && handles)
             handles->erase(std::remove(handles->begin(), handles->end(), raw), handles->end());

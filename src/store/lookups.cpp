@@ -20,8 +20,7 @@ Result<QString> GetMemberName(Database &db, const QString &idno) {
 }
 
 Result<QString> GetMemberName(const QString &workingDatabase, const QString &idno) {
-    return withDatabase(workingDatabase,
-                                 [&](Database &db) { return GetMemberName(db, idno); });
+    return withDatabase(workingDatabase, [&](Database &db) { return GetMemberName(db, idno); });
 }
 
 Result<QString> GetItemType(Database &db, const QString &itemcode) {
@@ -33,8 +32,7 @@ Result<QString> GetItemType(Database &db, const QString &itemcode) {
 }
 
 Result<QString> GetItemType(const QString &workingDatabase, const QString &itemcode) {
-    return withDatabase(workingDatabase,
-                                 [&](Database &db) { return GetItemType(db, itemcode); });
+    return withDatabase(workingDatabase, [&](Database &db) { return GetItemType(db, itemcode); });
 }
 
 Result<double> GetSurchargePercent(Database &db, double amount) {
@@ -48,7 +46,7 @@ Result<double> GetSurchargePercent(Database &db, double amount) {
 
 Result<double> GetSurchargePercent(const QString &workingDatabase, double amount) {
     return withDatabase(workingDatabase,
-                                [&](Database &db) { return GetSurchargePercent(db, amount); });
+                        [&](Database &db) { return GetSurchargePercent(db, amount); });
 }
 
 Status SetORDueDate(Database &db, const QString &orno, const QString &duedate) {
@@ -61,7 +59,7 @@ Status SetORDueDate(Database &db, const QString &orno, const QString &duedate) {
 
 Status SetORDueDate(const QString &workingDatabase, const QString &orno, const QString &duedate) {
     return withDatabase(workingDatabase,
-                              [&](Database &db) { return SetORDueDate(db, orno, duedate); });
+                        [&](Database &db) { return SetORDueDate(db, orno, duedate); });
 }
 
 Status PutCashReceipt(Database &db, const QString &scratchDatabase, const QString &trano,
@@ -74,8 +72,7 @@ Status PutCashReceipt(Database &db, const QString &scratchDatabase, const QStrin
         return work.started();
     if (Status s = db.exec(QStringLiteral("DELETE FROM scratch.TRA5")); !s)
         return s;
-    if (Status s = db.exec(QStringLiteral("UPDATE scratch.TRA1 SET TRANo = TRANo || '-CSH'"));
-        !s)
+    if (Status s = db.exec(QStringLiteral("UPDATE scratch.TRA1 SET TRANo = TRANo || '-CSH'")); !s)
         return s;
     const QString insert = QStringLiteral(
         "INSERT INTO scratch.TRA5 (FID, ReceiptNo, AmtPaid, Cashier, form1, amount1, cop1, "

@@ -56,8 +56,7 @@ QString filter(const Source &s, const QString &alias) {
 
 QString topQuery(const Source &s) {
     const QString t = QStringLiteral("t");
-    QString sql =
-        QStringLiteral("SELECT max(%1) FROM %2 t").arg(numberExpr(s, t), table(s));
+    QString sql = QStringLiteral("SELECT max(%1) FROM %2 t").arg(numberExpr(s, t), table(s));
     if (*s.filter)
         sql += QStringLiteral(" WHERE ") + filter(s, t).mid(5);
     return sql;
@@ -75,8 +74,8 @@ QString gapQuery(const Source &s) {
     return QStringLiteral("SELECT %1 + 1 FROM %2 t WHERE %1 BETWEEN 1 AND ? AND %3%4 "
                           "AND NOT EXISTS (SELECT 1 FROM %2 u WHERE %5 = %1 + 1 AND %6%7) "
                           "ORDER BY %1 LIMIT 1")
-        .arg(numberExpr(s, t), table(s), exactTail(s, t), filter(s, t),
-             numberExpr(s, u), exactTail(s, u), filter(s, u));
+        .arg(numberExpr(s, t), table(s), exactTail(s, t), filter(s, t), numberExpr(s, u),
+             exactTail(s, u), filter(s, u));
 }
 
 } // namespace

@@ -104,9 +104,9 @@ Result<GenerateSummary> generateYear(const GenerateOptions &options) {
     // The run's own folder, and its lock for as long as it works.
     if (!QDir().mkpath(options.dataPath))
         return failure(QStringLiteral("The folder %1 could not be created.").arg(options.dataPath));
-    const QString run = QDir(options.dataPath)
-                            .filePath(runFolderPrefix(options.year) +
-                                      QUuid::createUuid().toString(QUuid::Id128));
+    const QString run =
+        QDir(options.dataPath)
+            .filePath(runFolderPrefix(options.year) + QUuid::createUuid().toString(QUuid::Id128));
     if (!QDir().mkdir(run))
         return failure(QStringLiteral("The folder %1 could not be created.").arg(run));
     QLockFile lock(QDir(run).filePath(kLock));
@@ -117,9 +117,9 @@ Result<GenerateSummary> generateYear(const GenerateOptions &options) {
     }
     // The users file is built beside its final place, under a name of this run's own.
     const QString usersStaged =
-        usersFile.isEmpty() ? QString()
-                            : usersFile + QLatin1Char('.') + QFileInfo(run).fileName() +
-                                  QStringLiteral(".part");
+        usersFile.isEmpty()
+            ? QString()
+            : usersFile + QLatin1Char('.') + QFileInfo(run).fileName() + QStringLiteral(".part");
     auto dropRun = [&] {
         if (!usersStaged.isEmpty())
             QFile::remove(usersStaged);

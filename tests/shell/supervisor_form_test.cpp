@@ -251,8 +251,7 @@ TEST_F(SupervisorFormTest, ARowWhosePasswordCannotBeResetIsNotChangedEither) {
     EXPECT_EQ(dialogs.last("warning"), "passwords are frozen");
     EXPECT_EQ(test::storedUser(usersPath, "MARIA").realName, "MARIA CRUZ");
     EXPECT_TRUE(test::passwordVerifies(usersPath, "MARIA", "ROSE"));
-    EXPECT_EQ(model()->index(rowOf("MARIA"), UsersModel::RealName).data().toString(),
-              "MARIA CRUZ");
+    EXPECT_EQ(model()->index(rowOf("MARIA"), UsersModel::RealName).data().toString(), "MARIA CRUZ");
 }
 
 TEST_F(SupervisorFormTest, TheResetPasswordComesFromTheSettings) {

@@ -199,7 +199,8 @@ TEST(FileKinds, AFileOfAnotherKindIsNamedForWhatItIsNot) {
         QString message; // "" for a file of the kind
     } cases[] = {
         {empty, "The file " + empty + " is empty: it is not a LUMO yearly database."},
-        {text, "The file " + text + " is not a LUMO yearly database: it is not a database file at all."},
+        {text,
+         "The file " + text + " is not a LUMO yearly database: it is not a database file at all."},
         {users, "The file " + users + " is not a LUMO yearly database: it has no table members."},
         {year, ""},
     };
@@ -243,9 +244,12 @@ TEST(FileKinds, AYearLeftByAnInterruptedWriteNeedsAWriteToRecover) {
     const Status readOnly = checkFileKind(copy, FileKind::Year, true);
     ASSERT_FALSE(readOnly);
     EXPECT_EQ(readOnly.error().toStdString(),
-              ("The file " + copy + " was left by an interrupted write and needs a write to "
-              "recover, but the folder " + left + " may not be written to here. Open it once as a "
-              "user who may write to that folder; nothing is lost until then.")
+              ("The file " + copy +
+               " was left by an interrupted write and needs a write to "
+               "recover, but the folder " +
+               left +
+               " may not be written to here. Open it once as a "
+               "user who may write to that folder; nothing is lost until then.")
                   .toStdString());
 
     EXPECT_TRUE(checkFileKind(copy, FileKind::Year)) << "a writer recovers it";

@@ -58,7 +58,8 @@ struct NumbersFile {
     bool anotherCanWrite() {
         auto other = Database::open(path);
         return other && other->exec("PRAGMA busy_timeout = 0") &&
-               other->exec("INSERT INTO t VALUES (99)") && other->exec("DELETE FROM t WHERE n = 99");
+               other->exec("INSERT INTO t VALUES (99)") &&
+               other->exec("DELETE FROM t WHERE n = 99");
     }
 };
 
@@ -106,7 +107,8 @@ TEST(UnitOfWork, AUnitOpenedInsideAnotherIsASavepointOfIt) {
             ASSERT_TRUE(file.db.exec("INSERT INTO t VALUES (1)"));
             {
                 UnitOfWork inner(file.db);
-                ASSERT_TRUE(inner.started()) << c.name << ": " << inner.started().error().toStdString();
+                ASSERT_TRUE(inner.started())
+                    << c.name << ": " << inner.started().error().toStdString();
                 EXPECT_TRUE(inner.nested());
                 ASSERT_TRUE(file.db.exec("INSERT INTO t VALUES (2)"));
                 if (c.innerCommits)

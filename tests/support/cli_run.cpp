@@ -10,8 +10,7 @@ CliRun runCli(const QStringList &arguments, int timeoutMs) {
     return runCli(arguments, QProcessEnvironment::systemEnvironment(), timeoutMs);
 }
 
-CliRun runCli(const QStringList &arguments, const QProcessEnvironment &environment,
-              int timeoutMs) {
+CliRun runCli(const QStringList &arguments, const QProcessEnvironment &environment, int timeoutMs) {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("lumo-cli")),

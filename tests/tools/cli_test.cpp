@@ -93,8 +93,8 @@ TEST(Cli, EveryCommandRefusesAnUnknownOptionAndExtraWordsWithItsUsage) {
     ASSERT_GT(names.size(), 10) << "the help list was not read";
     const QStringList nine(9, QStringLiteral("EXTRA"));
     for (const QString &name : names) {
-        for (const QStringList &args : {QStringList{name, "--frob"}, QStringList{name} + nine,
-                                        QStringList{"--frob", name}}) {
+        for (const QStringList &args :
+             {QStringList{name, "--frob"}, QStringList{name} + nine, QStringList{"--frob", name}}) {
             SCOPED_TRACE(args.join(' ').toStdString());
             const CliRun run = cli(args);
             EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();

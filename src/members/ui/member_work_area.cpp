@@ -2,8 +2,8 @@
 
 #include "members/ui/member_area.h"
 #include "reports/ui/staff_list_report.h"
-#include "shell/work_areas.h"
 #include "shell/ui/keso_form.h"
+#include "shell/work_areas.h"
 #include "store/ui/lookup_popup.h"
 
 #include <QAction>

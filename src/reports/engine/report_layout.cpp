@@ -1,8 +1,8 @@
 #include "reports/engine/report_layout.h"
 
+#include "reports/engine/report_rows.h"
 #include "reports/engine/report_template.h"
 #include "reports/engine/value_format.h"
-#include "reports/engine/report_rows.h"
 #include "store/formats.h"
 
 #include <QHash>

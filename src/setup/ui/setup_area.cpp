@@ -1,8 +1,8 @@
 #include "setup/ui/setup_area.h"
 
 #include "setup/ui/setup_library.h"
-#include "shell/work_areas.h"
 #include "shell/ui/keso_form.h"
+#include "shell/work_areas.h"
 
 namespace lumo {
 

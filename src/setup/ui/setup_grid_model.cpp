@@ -96,7 +96,8 @@ Status SetupGridModel::writeCells(int row, const QVariantMap &values) {
     if (adding) {
         // The new row takes its place in the grid's order; the cursor stays on it.
         data.refresh();
-        data.findFirst(QStringLiteral("rowid = (SELECT max(rowid) FROM %1)").arg(quoteIdentifier(data.table())));
+        data.findFirst(QStringLiteral("rowid = (SELECT max(rowid) FROM %1)")
+                           .arg(quoteIdentifier(data.table())));
         reload();
         return {};
     }

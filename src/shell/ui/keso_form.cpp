@@ -1,6 +1,5 @@
 #include "shell/ui/keso_form.h"
 
-#include "shell/work_areas.h"
 #include "shell/product.h"
 #include "shell/session.h"
 #include "shell/session_options.h"
@@ -8,6 +7,7 @@
 #include "shell/ui/find_panel.h"
 #include "shell/ui/time_panel.h"
 #include "shell/ui/work_area.h"
+#include "shell/work_areas.h"
 #include "store/clock.h"
 #include "store/document_time.h"
 #include "store/formats.h"
@@ -218,7 +218,7 @@ QWidget *KESOForm::buildPlaceholder(int n) {
     title->setStyleSheet(QStringLiteral("color: rgb(192,192,192); font-size: 18pt;"));
     auto *exit =
         new QPushButton(n == workareas::Setup ? QStringLiteral("CLICK HERE TO EXIT SETUP LIBRARY")
-                                          : QStringLiteral("EXIT = ESC"),
+                                              : QStringLiteral("EXIT = ESC"),
                         page);
     exit->setObjectName(QStringLiteral("AreaExit"));
     exit->installEventFilter(this);
@@ -598,7 +598,8 @@ void KESOForm::editNumber() {
     WorkArea *work = area(m_openArea);
     if (!work || !m_findPanel->isVisible())
         return;
-    if (const QString refusal = workareas::editRefusal(m_session.currentUser()); !refusal.isEmpty()) {
+    if (const QString refusal = workareas::editRefusal(m_session.currentUser());
+        !refusal.isEmpty()) {
         ShowMessage(refusal);
         m_findPanel->focusNumber();
         return;

@@ -179,7 +179,8 @@ void GridSearch::searchCaption() {
             return;
         Hourglass busy;
         // No match leaves the current row where it is.
-        data.findFirst(quoteIdentifier(data.fieldName(field)) + QStringLiteral(" LIKE ? ESCAPE '\\'"),
+        data.findFirst(quoteIdentifier(data.fieldName(field)) +
+                           QStringLiteral(" LIKE ? ESCAPE '\\'"),
                        {beginsWithPattern(m_caption)});
     }
     showCurrent();
