@@ -85,18 +85,19 @@ Status carryName(Database &db, const QString &idno) {
     for (const CodeReference &copy : references::nameCopies(CodeKind::MemberId)) {
         const QString table = quoteIdentifier(QLatin1String(copy.table));
         const QString code = quoteIdentifier(QLatin1String(copy.codeColumn));
-        const QString name = quoteIdentifier(QLatin1String(copy.nameColumn));
+        const QString column = quoteIdentifier(QLatin1String(copy.nameColumn));
         Status s;
         switch (copy.copy) {
         case NameCopy::Whole:
-            s = db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(table, name, code),
-                        {*name, idno});
+            s = db.exec(
+                QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(table, column, code),
+                {*name, idno});
             break;
         case NameCopy::UnlessMarked:
             // A marked name stays as the statement was printed with it.
             s = db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rightstr(%2, 1) <> ? AND "
                                        "rightstr(%2, 1) <> ? AND %3 = ?")
-                            .arg(table, name, code),
+                            .arg(table, column, code),
                         {*name, kPreviewedMark, kPastDueMark, idno});
             break;
         case NameCopy::Parts:

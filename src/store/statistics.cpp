@@ -16,12 +16,14 @@ constexpr int kAnalysisLimit = 2000;
 qint64 analysedRows(Database &db, bool haveStatistics, const QString &table) {
     if (!haveStatistics)
         return -1;
-    auto stat = db.scalar(
-        QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE tbl = ? COLLATE NOCASE LIMIT 1"),
-        {table});
-    if (!stat || !stat->isValid())
+    // Sampled counts differ from index to index (and a partial index counts only its rows):
+    // the largest stands for the table.
+    auto stat = db.scalar(QStringLiteral("SELECT max(CAST(stat AS INTEGER)) FROM sqlite_stat1 "
+                                         "WHERE tbl = ? COLLATE NOCASE"),
+                          {table});
+    if (!stat || stat->isNull())
         return -1;
-    return stat->toString().section(QLatin1Char(' '), 0, 0).toLongLong();
+    return stat->toLongLong();
 }
 
 bool stale(qint64 analysed, qint64 rows) {

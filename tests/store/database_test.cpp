@@ -111,13 +111,15 @@ TEST(UnitOfWork, AUnitOpenedInsideAnotherIsASavepointOfIt) {
                     << c.name << ": " << inner.started().error().toStdString();
                 EXPECT_TRUE(inner.nested());
                 ASSERT_TRUE(file.db.exec("INSERT INTO t VALUES (2)"));
-                if (c.innerCommits)
+                if (c.innerCommits) {
                     ASSERT_TRUE(inner.commit()) << c.name;
+                }
             }
             EXPECT_TRUE(file.db.inTransaction()) << c.name << ": the outer work is still open";
             ASSERT_TRUE(file.db.exec("INSERT INTO t VALUES (3)"));
-            if (c.outerCommits)
+            if (c.outerCommits) {
                 ASSERT_TRUE(outer.commit()) << c.name;
+            }
         }
         EXPECT_EQ(file.stored(), c.stored) << c.name;
         EXPECT_TRUE(file.anotherCanWrite()) << c.name;
