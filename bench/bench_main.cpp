@@ -3,6 +3,7 @@
 
 #include "bench_data.h"
 #include "code_bench.h"
+#include "credit_bench.h"
 #include "member_bench.h"
 #include "numbering_bench.h"
 #include "ratio_reporter.h"
@@ -215,12 +216,14 @@ int main(int argc, char **argv) {
         registerMemberBenchmarks(data);
         registerCodeBenchmarks(data);
         registerReportBenchmarks(data);
+        registerCreditBenchmarks(data);
     }
     registerNumberingBenchmarks();
     RatioReporter reporter;
     reporter.setLimit("NextTRANo", 2.0);
     // Once the range is full, the highest number and "is 1 taken" come before the search.
     reporter.setLimit("NextTRANo full range", 1.5);
+    reporter.setLimit("invoice discount", 2.0);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const bool within = reporter.printTable(std::cout);
     benchmark::Shutdown();

@@ -1,3 +1,4 @@
+#include "credit/ui/schedule_setup.h"
 #include "members/ui/member_work_area.h"
 #include "setup/ui/setup_area.h"
 #include "shell/session.h"
@@ -51,6 +52,8 @@ int main(int argc, char **argv) {
             lumo::registerMemberArea(*form, session);
         if (form && !form->area(lumo::workareas::Setup))
             lumo::registerSetupArea(*form);
+        if (form)
+            lumo::registerScheduleSetup(*form, session);
     });
     logForm.show();
     return app.exec();

@@ -1,10 +1,13 @@
 #include "cli/commands.h"
 
 #include "shell/years.h"
+#include "store/formats.h"
+#include "store/money.h"
 #include "store/statistics.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QSet>
 #include <QTextStream>
 
@@ -25,6 +28,24 @@ const QStringList kGlobalValueOptions = {
     QStringLiteral("--db"),    QStringLiteral("--data"),  QStringLiteral("--year"),
     QStringLiteral("--users"), QStringLiteral("--today"), QStringLiteral("--time"),
     QStringLiteral("--user"),
+};
+
+// Options that take a value wherever they are written, also where a usage line leaves them out.
+const QStringList kValueOptions = {
+    QStringLiteral("--db"),       QStringLiteral("--data"),    QStringLiteral("--year"),
+    QStringLiteral("--users"),    QStringLiteral("--dir"),     QStringLiteral("--scale"),
+    QStringLiteral("--seed"),     QStringLiteral("--pdf"),     QStringLiteral("--formula0"),
+    QStringLiteral("--formula1"), QStringLiteral("--text-a"),  QStringLiteral("--text-b"),
+    QStringLiteral("--password"), QStringLiteral("--date"),    QStringLiteral("--until"),
+    QStringLiteral("--today"),    QStringLiteral("--time"),    QStringLiteral("--user"),
+    QStringLiteral("--schedule"), QStringLiteral("--number"),  QStringLiteral("--outlet"),
+    QStringLiteral("--member"),   QStringLiteral("--type"),    QStringLiteral("--upline"),
+    QStringLiteral("--discount"), QStringLiteral("--divisor"), QStringLiteral("--discount3"),
+    QStringLiteral("--month"),
+    QStringLiteral("--id"),       QStringLiteral("--last"),    QStringLiteral("--first"),
+    QStringLiteral("--middle"),   QStringLiteral("--address"), QStringLiteral("--tel"),
+    QStringLiteral("--sex"),      QStringLiteral("--status"),  QStringLiteral("--registered"),
+    QStringLiteral("--active"),   QStringLiteral("--credit"),
 };
 const QString kHelpFlag = QStringLiteral("--help");
 
@@ -86,7 +107,7 @@ Grammar grammarOf(const QString &usage) {
 // Every option that takes a value, in any command: the words are read before the command is
 // known.
 QSet<QString> valueOptions() {
-    QSet<QString> all(kGlobalValueOptions.begin(), kGlobalValueOptions.end());
+    QSet<QString> all(kValueOptions.begin(), kValueOptions.end());
     for (const Command &c : registry())
         all.unite(grammarOf(c.usage).valueOptions);
     return all;
@@ -131,10 +152,9 @@ const Command *find(const QString &name) {
     return nullptr;
 }
 
-int usageError(const QString &why, const QString &usage) {
-    QTextStream stream(stderr);
-    stream << why << "\nUsage: lumo-cli " << usage << "\n";
-    return 2;
+int usageError(const QString &why, const QString &line) {
+    QTextStream(stderr) << why << "\n";
+    return usage(line);
 }
 
 // Refuses what the command's usage does not name: exit 2 with its usage line, or 0 when fine.
@@ -204,6 +224,29 @@ QString Invocation::yearDatabase(QString *error) const {
     return path;
 }
 
+std::optional<QDateTime> Invocation::now(QString *error) const {
+    QDateTime moment = QDateTime::currentDateTime();
+    if (has(QStringLiteral("--today"))) {
+        const QDate day = parseDate(option(QStringLiteral("--today")));
+        if (!day.isValid()) {
+            if (error)
+                *error = QStringLiteral("--today: not a date: %1").arg(option("--today"));
+            return std::nullopt;
+        }
+        moment.setDate(day);
+    }
+    if (has(QStringLiteral("--time"))) {
+        const QTime time = parseTime(option(QStringLiteral("--time")));
+        if (!time.isValid()) {
+            if (error)
+                *error = QStringLiteral("--time: not a time: %1").arg(option("--time"));
+            return std::nullopt;
+        }
+        moment.setTime(time);
+    }
+    return moment;
+}
+
 void registerCommand(Command command) {
     registry().push_back(std::move(command));
 }
@@ -217,6 +260,20 @@ int fail(const QString &reason) {
     QTextStream stream(stderr);
     stream << reason << "\n";
     return 1;
+}
+
+int usage(const QString &line) {
+    QTextStream stream(stderr);
+    stream << "Usage: lumo-cli " << line << "\n";
+    return 2;
+}
+
+void outJson(const QJsonObject &object) {
+    out(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+}
+
+double jsonMoney(double amount) {
+    return roundAmount(amount);
 }
 
 QString programDir() {

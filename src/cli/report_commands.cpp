@@ -14,10 +14,21 @@ namespace lumo::cli {
 
 namespace {
 
+// The month summaries (14 to 18) as the reports area runs them: formula "aaa='2'" and the
+// month of the document's date as selection.
+QString monthSummarySelection(int number, int month) {
+    static const char *const tables[] = {"DR", "TRA", "STR", "Rep", "OFR"};
+    if (number < 14 || number > 18 || month < 1 || month > 12)
+        return {};
+    return QStringLiteral("month({%1.Dates})=%2")
+        .arg(QLatin1String(tables[number - 14]))
+        .arg(month);
+}
+
 int report(const Invocation &inv) {
     const QString usage = QStringLiteral(
         "Usage: lumo-cli --db FILE report NUMBER [--formula0 TEXT] [--formula1 TEXT] "
-        "[--text-a TEXT] [--text-b TEXT] [--date MM/DD/YYYY] [--dir PROGRAM-DIR] "
+        "[--text-a TEXT] [--text-b TEXT] [--month M] [--date MM/DD/YYYY] [--dir PROGRAM-DIR] "
         "(--pdf FILE | --text)");
     bool numeric = false;
     const int number = inv.args.value(0).toInt(&numeric);
@@ -29,8 +40,26 @@ int report(const Invocation &inv) {
     const QString year = inv.yearDatabase(&error);
     if (year.isEmpty())
         return fail(error);
+    QString formula0 = inv.option(QStringLiteral("--formula0"));
+    QString textB = inv.option(QStringLiteral("--text-b"));
+    if (inv.has(QStringLiteral("--month"))) {
+        bool okMonth = false;
+        const int month = inv.option(QStringLiteral("--month")).toInt(&okMonth);
+        textB = okMonth ? monthSummarySelection(number, month) : QString();
+        if (textB.isEmpty())
+            return cli::usage(
+                QStringLiteral("report 14|15|16|17|18 --month 1..12 (--pdf FILE | --text)"));
+        formula0 = QStringLiteral("aaa='2'");
+    }
 
     Clock clock;
+    // The run's moment (--today, --time), then the report's own --date.
+    if (inv.has(QStringLiteral("--today")) || inv.has(QStringLiteral("--time"))) {
+        const auto now = inv.now(&error);
+        if (!now)
+            return fail(error);
+        clock.set(*now);
+    }
     if (inv.has(QStringLiteral("--date"))) {
         const QDate date = parseDate(inv.option(QStringLiteral("--date")));
         if (!date.isValid())
@@ -42,10 +71,9 @@ int report(const Invocation &inv) {
                                                          : programDir(),
                         clock);
     engine.setWorkingDatabase(year);
-    engine.setFormula(0, inv.option(QStringLiteral("--formula0")));
+    engine.setFormula(0, formula0);
     engine.setFormula(1, inv.option(QStringLiteral("--formula1")));
-    const ReportJob job = engine.prepare(number, inv.option(QStringLiteral("--text-a")),
-                                         inv.option(QStringLiteral("--text-b")));
+    const ReportJob job = engine.prepare(number, inv.option(QStringLiteral("--text-a")), textB);
     auto doc = engine.render(job);
     if (!doc)
         return fail(ReportEngine::cannotRunMessage(job) + QLatin1Char('\n') + doc.error());
