@@ -50,8 +50,7 @@ std::optional<MemberEditor> editorOf(const Invocation &inv, int *exitCode) {
     }
     for (const UserRow &row : *rows) {
         if (row.userName.compare(name, Qt::CaseInsensitive) == 0)
-            return MemberEditor{name.left(1).toUpper() + name.mid(1), row.level,
-                                row.isSuperUser()};
+            return MemberEditor{name.left(1).toUpper() + name.mid(1), row.level, row.isSuperUser()};
     }
     *exitCode = fail(QStringLiteral("There is no user %1 in %2.").arg(name, file));
     return std::nullopt;
@@ -110,8 +109,10 @@ int saveMember(const Invocation &inv) {
     const struct {
         const char *option;
         int field;
-    } plain[] = {{"--last", MemberField::LastName},     {"--first", MemberField::FirstName},
-                 {"--middle", MemberField::MiddleName}, {"--address", MemberField::Address},
+    } plain[] = {{"--last", MemberField::LastName},
+                 {"--first", MemberField::FirstName},
+                 {"--middle", MemberField::MiddleName},
+                 {"--address", MemberField::Address},
                  {"--tel", MemberField::TelNo}};
     for (const auto &p : plain)
         if (inv.has(QLatin1String(p.option)))
@@ -198,8 +199,10 @@ int nextMemberId(const Invocation &inv) {
 const Registrar nextId{{QStringLiteral("next-member-id"), QStringLiteral("next-member-id"),
                         QStringLiteral("the lowest I.D. no. that no member has"), nextMemberId}};
 const Registrar save{{QStringLiteral("save-member"),
-                      QStringLiteral("save-member --id ID --last NAME --first NAME [...] --user "
-                                     "NAME"),
+                      QStringLiteral("save-member --id ID --last NAME --first NAME [--middle NAME] "
+                                     "[--address TEXT] [--tel TEXT] [--sex MALE|FEMALE] "
+                                     "[--status CODE] [--registered DATE] [--active YES|NO] "
+                                     "[--credit AMOUNT] [--upline ID] --user NAME"),
                       QStringLiteral("adds a member, or updates the I.D. given (JSON)"),
                       saveMember}};
 const Registrar remove{{QStringLiteral("delete-member"),
