@@ -6,6 +6,7 @@
 #include "credit_bench.h"
 #include "member_bench.h"
 #include "numbering_bench.h"
+#include "posting_bench.h"
 #include "ratio_reporter.h"
 #include "raw_sql.h"
 #include "report_bench.h"
@@ -216,6 +217,7 @@ int main(int argc, char **argv) {
         registerMemberBenchmarks(data);
         registerCodeBenchmarks(data);
         registerReportBenchmarks(data);
+        registerPostingBenchmarks(data);
         registerCreditBenchmarks(data);
     }
     registerNumberingBenchmarks();
@@ -224,6 +226,7 @@ int main(int argc, char **argv) {
     // Once the range is full, the highest number and "is 1 taken" come before the search.
     reporter.setLimit("NextTRANo full range", 1.5);
     reporter.setLimit("invoice discount", 2.0);
+    reporter.setLimit("post month", 3.0);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const bool within = reporter.printTable(std::cout);
     benchmark::Shutdown();

@@ -1,5 +1,6 @@
 #include "credit/ui/schedule_setup.h"
 #include "members/ui/member_work_area.h"
+#include "reports/ui/reports_area.h"
 #include "setup/ui/setup_area.h"
 #include "shell/session.h"
 #include "shell/single_instance.h"
@@ -52,6 +53,8 @@ int main(int argc, char **argv) {
             lumo::registerMemberArea(*form, session);
         if (form && !form->area(lumo::workareas::Setup))
             lumo::registerSetupArea(*form);
+        if (form && !form->area(lumo::workareas::Reports))
+            lumo::registerReportsArea(*form, session);
         if (form)
             lumo::registerScheduleSetup(*form, session);
     });

@@ -5,6 +5,7 @@
 #include "reports/engine/page_painter.h"
 #include "reports/engine/text_dump.h"
 #include "reports/report_engine.h"
+#include "reports/report_options.h"
 #include "store/clock.h"
 #include "store/formats.h"
 
@@ -13,17 +14,6 @@
 namespace lumo::cli {
 
 namespace {
-
-// The month summaries (14 to 18) as the reports area runs them: formula "aaa='2'" and the
-// month of the document's date as selection.
-QString monthSummarySelection(int number, int month) {
-    static const char *const tables[] = {"DR", "TRA", "STR", "Rep", "OFR"};
-    if (number < 14 || number > 18 || month < 1 || month > 12)
-        return {};
-    return QStringLiteral("month({%1.Dates})=%2")
-        .arg(QLatin1String(tables[number - 14]))
-        .arg(month);
-}
 
 int report(const Invocation &inv) {
     const QString usage = QStringLiteral(
@@ -45,11 +35,12 @@ int report(const Invocation &inv) {
     if (inv.has(QStringLiteral("--month"))) {
         bool okMonth = false;
         const int month = inv.option(QStringLiteral("--month")).toInt(&okMonth);
-        textB = okMonth ? monthSummarySelection(number, month) : QString();
-        if (textB.isEmpty())
+        const auto summary = reportoptions::monthSummaryReport(number, okMonth ? month : 0);
+        if (!summary)
             return cli::usage(
                 QStringLiteral("report 14|15|16|17|18 --month 1..12 (--pdf FILE | --text)"));
-        formula0 = QStringLiteral("aaa='2'");
+        formula0 = summary->formula0;
+        textB = summary->selection;
     }
 
     Clock clock;

@@ -1,7 +1,9 @@
 #include "cli_run.h"
 #include "credit_year.h"
 
+#include "credit/schedules.h"
 #include "store/settings.h"
+#include "users_fixture.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -125,6 +127,92 @@ TEST(CreditCli, DiscountTiersImportAndExportRoundTrip) {
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.err.contains("Line 3")) << refused.err.toStdString();
     EXPECT_EQ(year.value("SELECT count(*) FROM discount").toInt(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// The T.R.A. library with a T.R.A. range for the outlet, and a users file where ENCODER1 is the
+// encoder's member.
+struct TraCliYear : CreditYear {
+    QString users = test::copyUsersFile(
+        files, "credit", "KVX", {{"ENCODER1", "ENA", "ENCODER1", "000002", 3}}, "WIN98NEW.DLL");
+    TraCliYear() {
+        traLibrary();
+        exec("INSERT INTO setuptra VALUES (12000, 12999, '000001', 'NAGA CITY')");
+    }
+    test::CliRun save(const QStringList &more) {
+        return runCli(QStringList{"--db", path, "--users", users, "--time", "01:05:00 PM",
+                                  "save-tra", "--date", "03/10/2010", "--user", "encoder1"} +
+                      more);
+    }
+};
+
+TEST(CreditCli, SaveTraStoresUnderTheProposalWhenTheNumberIsTaken) {
+    TraCliYear year;
+    ASSERT_TRUE(setupSchedules(year.db, QDate(2010, 1, 4), ScheduleSettings{6, 35, 60, 20}));
+    const auto first = year.save({"--number", "12345", "--member", "7"});
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_EQ(json(first), (QJsonObject{{"number", "012345"},
+                                        {"type", "OTC"},
+                                        {"due_date", "2010-05-13"},
+                                        {"address", "PUROK 1, SAN ROQUE"}}));
+    EXPECT_EQ(year.value("SELECT outdesc || '|' || times || '|' || recdesc || '|' || UpCode "
+                         "FROM tra WHERE TRANo = '012345'")
+                  .toString(),
+              "NAGA CITY, CAMARINES SUR|01:05:00 PM|CRUZ, JUAN|000002");
+
+    const auto again = year.save({"--number", "012345", "--member", "000007", "--type", "CSH"});
+    ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_EQ(json(again).value("number").toString(), "12345A");
+    EXPECT_EQ(json(again).value("type").toString(), "CSH");
+    EXPECT_EQ(json(again).value("address").toString(), "PUROK 1, SAN ROQUE - 00000001");
+
+    const auto staff = year.save({"--number", "12346", "--member", "8", "--type", "CSH"});
+    ASSERT_EQ(staff.exitCode, 0) << staff.err.toStdString();
+    EXPECT_EQ(json(staff).value("type").toString(), "XXX");
+    EXPECT_EQ(json(staff).value("due_date").toString(), "2010-04-18");
+
+    const auto deleted = runCli({"--db", year.path, "delete-tra", "12345A"});
+    EXPECT_EQ(deleted.exitCode, 0) << deleted.err.toStdString();
+    EXPECT_EQ(year.value("SELECT count(*) FROM tra WHERE TRANo = '12345A'").toInt(), 0);
+    year.line("012345", "00000001", 100);
+    const auto withLines = runCli({"--db", year.path, "delete-tra", "12345"});
+    EXPECT_EQ(withLines.exitCode, 1);
+}
+
+TEST(CreditCli, SaveTraRefusesWithTheScreensMessagesInOrder) {
+    TraCliYear year;
+    const struct {
+        QStringList arguments;
+        const char *message;
+    } cases[] = {
+        {{"--number", "000000", "--member", "7", "--outlet", "99"},
+         "T.R.A. No. field should not be empty or 000000. Re-check entries."},
+        {{"--number", "50000", "--member", "404"},
+         "Outlet Code not found in library database. Re-check entries."},
+        {{"--number", "12001", "--member", "404"},
+         "Trustee Name not found in library database. Re-check entries."},
+        {{"--number", "12001", "--member", "9"},
+         "Upline Code for GARCIA, ROSA not found in library database. Please input at least one "
+         "upline in the Library Database."},
+    };
+    for (const auto &c : cases) {
+        const auto run = year.save(c.arguments);
+        EXPECT_EQ(run.exitCode, 1) << c.message;
+        EXPECT_TRUE(run.err.trimmed().endsWith(c.message)) << run.err.toStdString();
+    }
+    // No schedule holds the date: the warning, and the T.R.A. falls due on its own date.
+    const auto unscheduled = year.save({"--number", "12002", "--member", "7"});
+    ASSERT_EQ(unscheduled.exitCode, 0) << unscheduled.err.toStdString();
+    EXPECT_EQ(json(unscheduled).value("due_date").toString(), "2010-03-10");
+    EXPECT_TRUE(
+        unscheduled.err.contains("Please setup Due Date library for new set of Schedules."));
+    EXPECT_EQ(year.value("SELECT count(*) FROM tra").toInt(), 1);
+
+    EXPECT_EQ(year.save({"--number", "12003", "--member", "7", "--type", "IOU"}).exitCode, 2);
+    EXPECT_EQ(year.save({"--member", "7"}).exitCode, 2);
 }
 
 } // namespace

@@ -60,6 +60,17 @@ struct CreditYear {
                             "NetAmount, TRANo) VALUES (?, 1, ?, ?, 0, ?, ?)"),
              {itemCode, netAmount, netAmount, netAmount, number});
     }
+    // What a T.R.A. names: an outlet, a dealer (status 1, with an upline), a staff member
+    // (status 3, with an upline), a consultant (status 2, without) and the encoder's member row.
+    void traLibrary() {
+        area("000001", "NAGA CITY", "CAMARINES SUR");
+        member("000002", "CRUZ", "JUAN", "5");
+        member("000007", "SANTOS", "MARIA", "1", 5000, "LOPEZ");
+        member("000008", "REYES", "ANA", "3");
+        member("000009", "GARCIA", "ROSA", "2");
+        upline("000007", "000002", "CRUZ", "JUAN");
+        upline("000008", "000002", "CRUZ", "JUAN");
+    }
     QVariant value(const QString &sql, const QVariantList &values = {}) {
         auto v = db.scalar(sql, values);
         EXPECT_TRUE(v) << v.error().toStdString();

@@ -37,13 +37,11 @@ TEST(TraSummaryReport, ListsTheTrasOfTheChosenMonthByDay) {
             if (amount > 0)
                 year.line(t.number, "00000001", amount);
         if (t.previewed)
-            year.exec("UPDATE tra SET prompt = 87.54, nets = 1663.21 WHERE TRANo = ?",
-                      {t.number});
+            year.exec("UPDATE tra SET prompt = 87.54, nets = 1663.21 WHERE TRANo = ?", {t.number});
     }
 
-    const test::CliRun run = test::runCli(
-        {"--db", year.path, "--time", "04:30:00 PM", "report", "15", "--month", "3", "--date",
-         "03/31/2010", "--text"});
+    const test::CliRun run = test::runCli({"--db", year.path, "--time", "04:30:00 PM", "report",
+                                           "15", "--month", "3", "--date", "03/31/2010", "--text"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_FALSE(run.out.contains("000104")) << "April is not listed";
 

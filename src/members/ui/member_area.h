@@ -3,7 +3,7 @@
 #include "members/member_fields.h"
 #include "members/member_register.h"
 #include "store/data_source.h"
-#include "store/ui/entry_area.h"
+#include "shell/ui/entry_area.h"
 #include "store/ui/lookup_popup.h"
 
 #include <QHash>
