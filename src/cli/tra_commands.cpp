@@ -193,7 +193,9 @@ int deleteTraCommand(const Invocation &inv) {
 }
 
 const Registrar save{{QStringLiteral("save-tra"),
-                      QStringLiteral("save-tra --number N --date D --member ID --user NAME ..."),
+                      QStringLiteral("save-tra --number N --date D --outlet CODE --member ID "
+                                     "[--type OTC|CSH] [--upline ID] [--discount P --divisor Q "
+                                     "--discount3 R] --user NAME"),
                       QStringLiteral("save a new T.R.A. with the T.R.A. area's checks"),
                       saveTraCommand}};
 const Registrar remove{{QStringLiteral("delete-tra"), QStringLiteral("delete-tra N"),
