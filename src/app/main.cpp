@@ -51,9 +51,9 @@ int main(int argc, char **argv) {
         lumo::KESOForm *form = logForm.mainWindow();
         if (form && !form->area(lumo::workareas::Member))
             lumo::registerMemberArea(*form, session);
-        if (form && !form->area(lumo::workworkareas::Setup))
+        if (form && !form->area(lumo::workareas::Setup))
             lumo::registerSetupArea(*form, session);
-        if (form && !form->area(lumo::workworkareas::Reports))
+        if (form && !form->area(lumo::workareas::Reports))
             lumo::registerReportsArea(*form, session);
         if (form)
             lumo::registerScheduleSetup(*form, session);
