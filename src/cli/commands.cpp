@@ -3,9 +3,12 @@
 #include "shell/years.h"
 #include "store/formats.h"
 #include "store/money.h"
+#include "store/schema.h"
+#include "store/settings.h"
 #include "store/statistics.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QSet>
@@ -41,7 +44,8 @@ const QStringList kValueOptions = {
     QStringLiteral("--schedule"), QStringLiteral("--number"),  QStringLiteral("--outlet"),
     QStringLiteral("--member"),   QStringLiteral("--type"),    QStringLiteral("--upline"),
     QStringLiteral("--discount"), QStringLiteral("--divisor"), QStringLiteral("--discount3"),
-    QStringLiteral("--month"),
+    QStringLiteral("--month"),    QStringLiteral("--si"),      QStringLiteral("--to"),
+    QStringLiteral("--from"),     QStringLiteral("--remarks"), QStringLiteral("--price"),
     QStringLiteral("--id"),       QStringLiteral("--last"),    QStringLiteral("--first"),
     QStringLiteral("--middle"),   QStringLiteral("--address"), QStringLiteral("--tel"),
     QStringLiteral("--sex"),      QStringLiteral("--status"),  QStringLiteral("--registered"),
@@ -224,6 +228,14 @@ QString Invocation::yearDatabase(QString *error) const {
     return path;
 }
 
+Result<Database> Invocation::openYear() const {
+    QString error;
+    const QString path = yearDatabase(&error);
+    if (path.isEmpty())
+        return Result<Database>::failure(error);
+    return Database::open(path);
+}
+
 std::optional<QDateTime> Invocation::now(QString *error) const {
     QDateTime moment = QDateTime::currentDateTime();
     if (has(QStringLiteral("--today"))) {
@@ -260,6 +272,24 @@ int fail(const QString &reason) {
     QTextStream stream(stderr);
     stream << reason << "\n";
     return 1;
+}
+
+Result<UserRow> namedUserRow(const Invocation &inv) {
+    const QString name = inv.option(QStringLiteral("--user")).trimmed();
+    QString path = inv.option(QStringLiteral("--users"));
+    if (path.isEmpty())
+        path = QDir(Settings().passPath(programDir())).filePath(programFileName(FileKind::Users));
+    auto users = UsersFile::open(path);
+    if (!users)
+        return users.status();
+    auto rows = users->all();
+    if (!rows)
+        return Result<UserRow>::failure(
+            QStringLiteral("The user list in %1 could not be read: %2").arg(path, rows.error()));
+    for (const UserRow &row : *rows)
+        if (row.userName.compare(name, Qt::CaseInsensitive) == 0)
+            return row;
+    return Result<UserRow>::failure(QStringLiteral("There is no user %1 in %2.").arg(name, path));
 }
 
 int usage(const QString &line) {

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "store/database.h"
+
 #include <QDateTime>
 #include <QJsonObject>
+#include "shell/users.h"
+#include "store/result.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -23,6 +28,8 @@ struct Invocation {
     // The moment of this run: --today DATE and --time "hh:mm:ss AM" over the system clock.
     // Empty with `error` set when either is not a date or time.
     std::optional<QDateTime> now(QString *error) const;
+    // The yearly database opened; a failure names the file or says how to give one.
+    Result<Database> openYear() const;
 };
 
 struct Command {
@@ -51,6 +58,10 @@ bool draws(const QStringList &arguments);
 // Output helpers: one value per line on standard output; reasons on standard error.
 void out(const QString &line);
 int fail(const QString &reason);
+// The row of the user named by --user in the users file: --users FILE, or the one the settings
+// point to. Failed with the reason when the file cannot be read or has no such user.
+Result<UserRow> namedUserRow(const Invocation &inv);
+
 // Wrong usage: the usage line on standard error, exit 2.
 int usage(const QString &line);
 // A structured answer: one JSON object on one line.
