@@ -2,6 +2,7 @@
 
 #include "shell/years.h"
 #include "store/database.h"
+#include "store/statistics.h"
 #include "tools/generator.h"
 
 #include <QCoreApplication>
@@ -64,6 +65,9 @@ Dataset prepare(const QString &scale) {
         say(QStringLiteral("... done in %1 s.").arg(timer.elapsed() / 1000.0, 0, 'f', 1));
     }
     data.database = yearDatabasePath(folder, kYear);
+    // As the program does when it opens a year (a year cached before it did gets them here).
+    if (Status s = refreshStatistics(data.database); !s)
+        say(s.error());
 
     auto db = Database::open(data.database);
     if (!db) {

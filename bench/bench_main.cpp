@@ -5,6 +5,7 @@
 #include "code_bench.h"
 #include "credit_bench.h"
 #include "member_bench.h"
+#include "numbering_bench.h"
 #include "posting_bench.h"
 #include "ratio_reporter.h"
 #include "raw_sql.h"
@@ -12,6 +13,7 @@
 #include "stock_bench.h"
 
 #include "store/database.h"
+#include "store/lookups.h"
 #include "store/numbering.h"
 
 #include <QGuiApplication>
@@ -140,6 +142,7 @@ int main(int argc, char **argv) {
         registerPostingBenchmarks(data);
         registerCreditBenchmarks(data);
     }
+    registerNumberingBenchmarks();
     RatioReporter reporter;
     reporter.setLimit("NextTRANo", 2.0);
     reporter.setLimit("stock on hand", 2.0);

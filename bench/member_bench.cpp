@@ -4,7 +4,6 @@
 #include "members/member_register.h"
 #include "store/data_source.h"
 #include "store/database.h"
-#include "store/numbering.h"
 
 #include <QDir>
 #include <QFile>

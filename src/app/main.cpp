@@ -2,12 +2,12 @@
 #include "members/ui/member_work_area.h"
 #include "reports/ui/reports_area.h"
 #include "setup/ui/setup_area.h"
-#include "shell/areas.h"
 #include "shell/session.h"
 #include "shell/single_instance.h"
 #include "shell/ui/keso_form.h"
 #include "shell/ui/log_form.h"
 #include "shell/ui/supervisor_form.h"
+#include "shell/work_areas.h"
 #include "stock/ui/stock_work_area.h"
 #include "store/clock.h"
 #include "store/settings.h"
@@ -50,11 +50,11 @@ int main(int argc, char **argv) {
     // The work areas join the main window once the first sign-in has made it.
     QObject::connect(&logForm, &QDialog::accepted, &logForm, [&logForm, &session] {
         lumo::KESOForm *form = logForm.mainWindow();
-        if (form && !form->area(lumo::areas::Member))
+        if (form && !form->area(lumo::workareas::Member))
             lumo::registerMemberArea(*form, session);
-        if (form && !form->area(lumo::areas::Setup))
+        if (form && !form->area(lumo::workareas::Setup))
             lumo::registerSetupArea(*form, session);
-        if (form && !form->area(lumo::areas::Reports))
+        if (form && !form->area(lumo::workareas::Reports))
             lumo::registerReportsArea(*form, session);
         if (form) {
             lumo::registerScheduleSetup(*form, session);

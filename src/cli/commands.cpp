@@ -5,10 +5,13 @@
 #include "store/money.h"
 #include "store/schema.h"
 #include "store/settings.h"
+#include "store/statistics.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
+#include <QSet>
 #include <QTextStream>
 
 #include <algorithm>
@@ -23,7 +26,14 @@ std::vector<Command> &registry() {
     return commands;
 }
 
-// Options that take a value; anything else starting with "--" is a flag.
+// Options every command accepts (they come before the command, but may follow it).
+const QStringList kGlobalValueOptions = {
+    QStringLiteral("--db"),    QStringLiteral("--data"),  QStringLiteral("--year"),
+    QStringLiteral("--users"), QStringLiteral("--today"), QStringLiteral("--time"),
+    QStringLiteral("--user"),
+};
+
+// Options that take a value wherever they are written, also where a usage line leaves them out.
 const QStringList kValueOptions = {
     QStringLiteral("--db"),       QStringLiteral("--data"),    QStringLiteral("--year"),
     QStringLiteral("--users"),    QStringLiteral("--dir"),     QStringLiteral("--scale"),
@@ -41,6 +51,133 @@ const QStringList kValueOptions = {
     QStringLiteral("--sex"),      QStringLiteral("--status"),  QStringLiteral("--registered"),
     QStringLiteral("--active"),   QStringLiteral("--credit"),
 };
+const QString kHelpFlag = QStringLiteral("--help");
+
+// What a command's usage line allows.
+struct Grammar {
+    QSet<QString> valueOptions;
+    QSet<QString> flags;
+    int minWords = 0;
+    int maxWords = 0; // -1: any number
+};
+
+Grammar grammarOf(const QString &usage) {
+    Grammar g;
+    const QStringList tokens = usage.split(QLatin1Char(' '), Qt::SkipEmptyParts).mid(1);
+    int optionalDepth = 0;
+    auto core = [](QString token, int *opens, int *closes) {
+        *opens = *closes = 0;
+        while (!token.isEmpty() && (token.front() == '[' || token.front() == '(')) {
+            *opens += token.front() == '[';
+            token.remove(0, 1);
+        }
+        while (!token.isEmpty() && (token.back() == ']' || token.back() == ')')) {
+            *closes += token.back() == ']';
+            token.chop(1);
+        }
+        return token;
+    };
+    for (int i = 0; i < tokens.size(); ++i) {
+        int opens = 0, closes = 0;
+        const QString word = core(tokens[i], &opens, &closes);
+        const bool optional = optionalDepth + opens > 0;
+        const bool groupEnds =
+            tokens[i].endsWith(QLatin1Char(']')) || tokens[i].endsWith(QLatin1Char(')'));
+        optionalDepth += opens - closes;
+        if (word.isEmpty() || word == QLatin1String("|"))
+            continue;
+        if (word.startsWith(QLatin1String("--"))) {
+            int nextOpens = 0, nextCloses = 0;
+            const QString next =
+                i + 1 < tokens.size() ? core(tokens[i + 1], &nextOpens, &nextCloses) : QString();
+            if (!groupEnds && nextOpens == 0 && !next.isEmpty() && next != QLatin1String("|") &&
+                !next.startsWith(QLatin1String("--"))) {
+                g.valueOptions.insert(word);
+                optionalDepth -= nextCloses;
+                ++i;
+            } else {
+                g.flags.insert(word);
+            }
+            continue;
+        }
+        if (g.maxWords >= 0)
+            g.maxWords = word.endsWith(QLatin1String("...")) ? -1 : g.maxWords + 1;
+        if (!optional)
+            ++g.minWords;
+    }
+    return g;
+}
+
+// Every option that takes a value, in any command: the words are read before the command is
+// known.
+QSet<QString> valueOptions() {
+    QSet<QString> all(kValueOptions.begin(), kValueOptions.end());
+    for (const Command &c : registry())
+        all.unite(grammarOf(c.usage).valueOptions);
+    return all;
+}
+
+struct Parsed {
+    Invocation inv;
+    QString name;
+    QStringList given; // the options in the order given
+    QString error;     // an option without its value
+};
+
+Parsed parse(const QStringList &arguments) {
+    Parsed p;
+    const QSet<QString> withValue = valueOptions();
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &a = arguments[i];
+        if (a.startsWith(QLatin1String("--")) && a.size() > 2) {
+            p.given << a;
+            if (withValue.contains(a)) {
+                if (i + 1 >= arguments.size()) {
+                    p.error = QStringLiteral("The option %1 needs a value.").arg(a);
+                    return p;
+                }
+                p.inv.options.insert(a, arguments[++i]);
+            } else {
+                p.inv.options.insert(a, QString());
+            }
+        } else if (p.name.isEmpty()) {
+            p.name = a;
+        } else {
+            p.inv.args << a;
+        }
+    }
+    return p;
+}
+
+const Command *find(const QString &name) {
+    for (const Command &c : registry())
+        if (c.name == name)
+            return &c;
+    return nullptr;
+}
+
+int usageError(const QString &why, const QString &line) {
+    QTextStream(stderr) << why << "\n";
+    return usage(line);
+}
+
+// Refuses what the command's usage does not name: exit 2 with its usage line, or 0 when fine.
+int checkUsage(const Command &c, const Parsed &p) {
+    const Grammar g = grammarOf(c.usage);
+    for (const QString &option : p.given) {
+        const bool known = kGlobalValueOptions.contains(option) ||
+                           g.valueOptions.contains(option) || g.flags.contains(option);
+        if (!known)
+            return usageError(QStringLiteral("%1 has no option %2.").arg(c.name, option), c.usage);
+    }
+    const int words = int(p.inv.args.size());
+    if (words < g.minWords)
+        return usageError(QStringLiteral("%1 needs more words.").arg(c.name), c.usage);
+    if (g.maxWords >= 0 && words > g.maxWords)
+        return usageError(
+            QStringLiteral("%1 takes no word %2.").arg(c.name, p.inv.args[g.maxWords]), c.usage);
+    return 0;
+}
 
 void printHelp(QTextStream &stream) {
     stream << "Usage: lumo-cli [--db FILE | --data DIR --year YYYY] [--users FILE] COMMAND "
@@ -62,18 +199,33 @@ void printHelp(QTextStream &stream) {
 } // namespace
 
 QString Invocation::yearDatabase(QString *error) const {
-    if (has(QStringLiteral("--db")))
-        return option(QStringLiteral("--db"));
-    if (has(QStringLiteral("--data")) && has(QStringLiteral("--year"))) {
+    QString path;
+    if (has(QStringLiteral("--db"))) {
+        path = option(QStringLiteral("--db"));
+    } else if (has(QStringLiteral("--data")) && has(QStringLiteral("--year"))) {
         bool ok = false;
         const int year = option(QStringLiteral("--year")).toInt(&ok);
         if (ok)
-            return yearDatabasePath(option(QStringLiteral("--data")), year);
+            path = yearDatabasePath(option(QStringLiteral("--data")), year);
     }
-    if (error)
-        *error =
-            QStringLiteral("Give the yearly database with --db FILE or --data DIR --year YYYY.");
-    return {};
+    if (path.isEmpty()) {
+        if (error)
+            *error = QStringLiteral(
+                "Give the yearly database with --db FILE or --data DIR --year YYYY.");
+        return {};
+    }
+    // A missing file is left to the command, which checks its own words first.
+    if (!QFileInfo::exists(path))
+        return path;
+    // A file of another kind is named for what it is not, before any command reads from it.
+    if (Status s = checkFileKind(path, FileKind::Year); !s) {
+        if (error)
+            *error = s.error();
+        return {};
+    }
+    // The planner's statistics follow the year's growth; a read-only year keeps its own.
+    refreshStatistics(path);
+    return path;
 }
 
 Result<Database> Invocation::openYear() const {
@@ -159,33 +311,31 @@ QString programDir() {
 }
 
 int run(const QStringList &arguments) {
-    Invocation inv;
-    QString name;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString &a = arguments[i];
-        if (a.startsWith(QLatin1String("--")) && a.size() > 2) {
-            if (kValueOptions.contains(a)) {
-                if (i + 1 >= arguments.size())
-                    return fail(QStringLiteral("The option %1 needs a value.").arg(a));
-                inv.options.insert(a, arguments[++i]);
-            } else {
-                inv.options.insert(a, QString());
-            }
-        } else if (name.isEmpty()) {
-            name = a;
-        } else {
-            inv.args << a;
-        }
+    const Parsed p = parse(arguments);
+    if (!p.error.isEmpty()) {
+        QTextStream(stderr) << p.error << "\n";
+        return 2;
     }
-    if (name.isEmpty() || name == QLatin1String("help") || inv.has(QStringLiteral("--help"))) {
-        QTextStream stream(name.isEmpty() ? stderr : stdout);
+    if (p.name.isEmpty() || p.name == QLatin1String("help") || p.inv.has(kHelpFlag)) {
+        QTextStream stream(p.name.isEmpty() ? stderr : stdout);
         printHelp(stream);
-        return name.isEmpty() ? 2 : 0;
+        return p.name.isEmpty() ? 2 : 0;
     }
-    for (const Command &c : registry())
-        if (c.name == name)
-            return c.run(inv);
-    return fail(QStringLiteral("Unknown command %1. Try: lumo-cli help").arg(name));
+    const Command *c = find(p.name);
+    if (!c) {
+        QTextStream(stderr)
+            << QStringLiteral("Unknown command %1. Try: lumo-cli help\n").arg(p.name);
+        return 2;
+    }
+    if (int refused = checkUsage(*c, p))
+        return refused;
+    return c->run(p.inv);
+}
+
+bool draws(const QStringList &arguments) {
+    const Parsed p = parse(arguments);
+    const Command *c = find(p.name);
+    return c && c->draws;
 }
 
 } // namespace lumo::cli

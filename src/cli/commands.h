@@ -34,9 +34,15 @@ struct Invocation {
 
 struct Command {
     QString name;
-    QString usage; // shown by help, e.g. "create-users FILE"
+    // Shown by help, e.g. "create-users FILE [--password TEXT]", and also the command's grammar:
+    // the options it names (an option followed by a placeholder takes a value) and its words
+    // (in [...] optional, "..." any number) are all it accepts besides the global options.
+    // Anything else is refused with this line and exit code 2.
+    QString usage;
     QString summary;
     std::function<int(const Invocation &)> run;
+    // Whether it draws (fonts, pages): only then does the program start Qt's GUI application.
+    bool draws = false;
 };
 
 // Each command file registers its commands with a static Registrar.
@@ -46,6 +52,8 @@ struct Registrar {
 };
 
 int run(const QStringList &arguments);
+// Whether the command these arguments name draws; false for an unknown or missing command.
+bool draws(const QStringList &arguments);
 
 // Output helpers: one value per line on standard output; reasons on standard error.
 void out(const QString &line);

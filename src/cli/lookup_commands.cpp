@@ -3,6 +3,7 @@
 #include "cli/commands.h"
 
 #include "store/formats.h"
+#include "store/lookups.h"
 #include "store/numbering.h"
 
 namespace lumo::cli {

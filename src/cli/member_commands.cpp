@@ -99,8 +99,10 @@ int saveMember(const Invocation &inv) {
     const struct {
         const char *option;
         int field;
-    } plain[] = {{"--last", MemberField::LastName},     {"--first", MemberField::FirstName},
-                 {"--middle", MemberField::MiddleName}, {"--address", MemberField::Address},
+    } plain[] = {{"--last", MemberField::LastName},
+                 {"--first", MemberField::FirstName},
+                 {"--middle", MemberField::MiddleName},
+                 {"--address", MemberField::Address},
                  {"--tel", MemberField::TelNo}};
     for (const auto &p : plain)
         if (inv.has(QLatin1String(p.option)))
@@ -187,8 +189,10 @@ int nextMemberId(const Invocation &inv) {
 const Registrar nextId{{QStringLiteral("next-member-id"), QStringLiteral("next-member-id"),
                         QStringLiteral("the lowest I.D. no. that no member has"), nextMemberId}};
 const Registrar save{{QStringLiteral("save-member"),
-                      QStringLiteral("save-member --id ID --last NAME --first NAME [...] --user "
-                                     "NAME"),
+                      QStringLiteral("save-member --id ID --last NAME --first NAME [--middle NAME] "
+                                     "[--address TEXT] [--tel TEXT] [--sex MALE|FEMALE] "
+                                     "[--status CODE] [--registered DATE] [--active YES|NO] "
+                                     "[--credit AMOUNT] [--upline ID] --user NAME"),
                       QStringLiteral("adds a member, or updates the I.D. given (JSON)"),
                       saveMember}};
 const Registrar remove{{QStringLiteral("delete-member"),

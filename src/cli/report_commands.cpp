@@ -104,8 +104,11 @@ int report(const Invocation &inv) {
 }
 
 const Registrar reportCommand{
-    {QStringLiteral("report"), QStringLiteral("report NUMBER [OPTIONS] [--number N] (--pdf FILE | --text)"),
-     QStringLiteral("renders a report over the year's files to PDF or text"), report}};
+    {QStringLiteral("report"),
+     QStringLiteral(
+         "report NUMBER [--formula0 TEXT] [--formula1 TEXT] [--text-a TEXT] [--text-b TEXT] "
+         "[--month M] [--number N] [--date MM/DD/YYYY] [--dir PROGRAM-DIR] (--pdf FILE | --text)"),
+     QStringLiteral("renders a report over the year's files to PDF or text"), report, true}};
 
 } // namespace
 

@@ -8,7 +8,10 @@
 #include "shell/users.h"
 #include "stock/double_numbers.h"
 #include "store/formats.h"
+#include "store/lookups.h"
 #include "store/numbering.h"
+#include "store/schema.h"
+#include "store/settings.h"
 
 
 namespace lumo::cli {
@@ -175,7 +178,9 @@ int deleteTraCommand(const Invocation &inv) {
 }
 
 const Registrar save{{QStringLiteral("save-tra"),
-                      QStringLiteral("save-tra --number N --date D --member ID --user NAME ..."),
+                      QStringLiteral("save-tra --number N --date D --outlet CODE --member ID "
+                                     "[--type OTC|CSH] [--upline ID] [--discount P --divisor Q "
+                                     "--discount3 R] --user NAME"),
                       QStringLiteral("save a new T.R.A. with the T.R.A. area's checks"),
                       saveTraCommand}};
 const Registrar remove{{QStringLiteral("delete-tra"), QStringLiteral("delete-tra N"),

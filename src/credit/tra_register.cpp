@@ -4,6 +4,7 @@
 #include "stock/double_numbers.h"
 #include "stock/posting_guard.h"
 #include "store/formats.h"
+#include "store/lookups.h"
 #include "store/numbering.h"
 
 #include <QSqlQuery>

@@ -206,8 +206,9 @@ SyncOutcome DescriptionSync::run(SyncTab tab, const SyncOptions &options) {
         for (const CodeReference &r : passes[p]) {
             QSqlQuery q(m_db.handle());
             const QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
-                                    .arg(QLatin1String(r.table), QLatin1String(r.nameColumn),
-                                         QLatin1String(r.codeColumn));
+                                    .arg(quoteIdentifier(QLatin1String(r.table)),
+                                         quoteIdentifier(QLatin1String(r.nameColumn)),
+                                         quoteIdentifier(QLatin1String(r.codeColumn)));
             if (!q.prepare(sql))
                 return fail(errorText(q.lastError()));
             statements.push_back(std::move(q));

@@ -17,7 +17,8 @@ enum class SyncTab { Areas = 0, Items = 2, Descriptions = 4, Types = 5 };
 
 struct SyncOptions {
     // Before each row: the pass (1, or 2 for the second walk over the areas) and the rows done
-    // of that pass as a percentage. A window lets its pending events run here.
+    // of that pass as a percentage. A window lets its pending events run here through
+    // letEventsThrough(), which holds them while a batch is open.
     std::function<void(int pass, int percent)> progress;
     // Tested after each progress call; once set, the walk stops before the next row.
     const std::atomic_bool *cancel = nullptr;

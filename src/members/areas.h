@@ -12,7 +12,8 @@
 
 namespace lumo {
 
-// An area (outlet) of the branch.
+// An area (outlet) of the branch: a place where stock is kept and sold, named by a 6-digit
+// code. The main window's work areas are another thing (shell/work_areas.h).
 struct AreaRow {
     QString codes;        // 6 digits
     QString description;  // town or city

@@ -3,7 +3,7 @@
 #include "members/member_fields.h"
 #include "store/data_source.h"
 #include "store/formats.h"
-#include "store/numbering.h"
+#include "store/lookups.h"
 #include "store/references.h"
 
 #include <QSqlRecord>
@@ -18,11 +18,6 @@ const QString kPastDueMark = QStringLiteral("*");
 // The first row of the I.D. is the member's row, as a look-up by I.D. finds it.
 const QString kMemberRow =
     QStringLiteral("rowid = (SELECT rowid FROM members WHERE idno = ? ORDER BY rowid LIMIT 1)");
-
-QString quoted(const QString &identifier) {
-    return QLatin1Char('"') + QString(identifier).replace('"', QStringLiteral("\"\"")) +
-           QLatin1Char('"');
-}
 
 struct PositionalValues {
     QStringList columns;
@@ -48,7 +43,7 @@ Result<PositionalValues> positionalValues(Database &db, const MemberFields &fiel
         if (!stored)
             return Result<PositionalValues>::failure(stored.error() +
                                                      QStringLiteral(" (%1)").arg(names[i]));
-        out.columns << quoted(names[i]);
+        out.columns << quoteIdentifier(names[i]);
         out.values << *stored;
     }
     return out;
@@ -89,20 +84,21 @@ Result<int> carryName(Database &db, const QString &idno) {
 
     int renamed = 0;
     for (const CodeReference &copy : references::nameCopies(CodeKind::MemberId)) {
-        const QString table = QLatin1String(copy.table);
-        const QString code = QLatin1String(copy.codeColumn);
+        const QString table = quoteIdentifier(QLatin1String(copy.table));
+        const QString code = quoteIdentifier(QLatin1String(copy.codeColumn));
+        const QString column = quoteIdentifier(QLatin1String(copy.nameColumn));
         Status s;
         switch (copy.copy) {
         case NameCopy::Whole:
-            s = db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
-                            .arg(table, QLatin1String(copy.nameColumn), code),
-                        {*name, idno});
+            s = db.exec(
+                QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(table, column, code),
+                {*name, idno});
             break;
         case NameCopy::UnlessMarked:
             // A marked name stays as the statement was printed with it.
             s = db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rightstr(%2, 1) <> ? AND "
                                        "rightstr(%2, 1) <> ? AND %3 = ?")
-                            .arg(table, QLatin1String(copy.nameColumn), code),
+                            .arg(table, column, code),
                         {*name, kPreviewedMark, kPastDueMark, idno});
             break;
         case NameCopy::Parts:

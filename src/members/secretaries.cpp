@@ -1,6 +1,6 @@
 #include "members/secretaries.h"
 
-#include "store/numbering.h"
+#include "store/lookups.h"
 
 #include <QSqlRecord>
 

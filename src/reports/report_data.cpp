@@ -11,13 +11,6 @@
 
 namespace lumo {
 
-int ReportRows::column(const QString &name) const {
-    for (int i = 0; i < columns.size(); ++i)
-        if (columns[i].compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
-
 namespace {
 
 struct BoundSql {

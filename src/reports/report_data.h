@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/engine/report_rows.h"
 #include "reports/report_formula.h"
 #include "store/result.h"
 
@@ -14,25 +15,12 @@ namespace lumo {
 
 struct ReportTemplate;
 
-// The rows of one query, columns found by name whatever their case.
-struct ReportRows {
-    QStringList columns;
-    QList<QVariantList> rows;
-    int column(const QString &name) const;
-};
-
 // What a run hands to the template: formulas, the two selection texts and today's date.
 struct ReportParameters {
     QList<NamedFormula> formulas;
     QString selection;
     QString groupSelection; // a second selection, applied as well
     QDate today;
-};
-
-struct ReportData {
-    ReportRows main;
-    QMap<QString, ReportRows> lookups; // other queries by lower-case name
-    QMap<QString, QString> formulas;   // every formula of the template, lower-case name -> value
 };
 
 // Runs the template's queries over the data file. Formulas and today's date reach the SQL as

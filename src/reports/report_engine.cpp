@@ -4,7 +4,6 @@
 #include "reports/engine/report_template.h"
 #include "reports/report_catalogue.h"
 #include "reports/report_data.h"
-#include "shell/years.h"
 #include "store/clock.h"
 #include "store/schema.h"
 #include "store/settings.h"

@@ -1,6 +1,7 @@
 #include "reports/selection_parser.h"
 
 #include "reports/data_catalogue.h"
+#include "store/database.h"
 #include "store/formats.h"
 
 #include <QRegularExpression>
@@ -131,7 +132,7 @@ private:
             return fail(QStringLiteral("the data file has no field %1.%2")
                             .arg(m.captured(1), m.captured(2)));
         // The names written here are the file's own, checked above, never the typed text.
-        *column = QStringLiteral("\"%1\".\"%2\"").arg(table, stored);
+        *column = quoteIdentifier(table) + QLatin1Char('.') + quoteIdentifier(stored);
         m_pos = close + 1;
         return true;
     }

@@ -33,7 +33,8 @@ Table tableOf(CodeTable table) {
 
 Result<QString> nextFreeCode(Database &db, CodeTable table) {
     const Table t = tableOf(table);
-    auto q = db.query(QStringLiteral("SELECT %1 FROM %2").arg(t.code, t.name));
+    auto q = db.query(
+        QStringLiteral("SELECT %1 FROM %2").arg(quoteIdentifier(t.code), quoteIdentifier(t.name)));
     if (!q)
         return q.status();
     QSet<QString> taken;
@@ -49,9 +50,10 @@ Result<QString> nextFreeCode(Database &db, CodeTable table) {
 
 Result<std::optional<QString>> findCode(Database &db, CodeTable table, const QString &code) {
     const Table t = tableOf(table);
-    auto row = db.firstRow(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid LIMIT 1")
-                               .arg(t.text, t.name, t.code),
-                           {code});
+    auto row = db.firstRow(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid LIMIT 1")
+            .arg(quoteIdentifier(t.text), quoteIdentifier(t.name), quoteIdentifier(t.code)),
+        {code});
     if (!row)
         return row.status();
     if (row->isEmpty())
@@ -167,7 +169,8 @@ Outcome CodeLibrary::add(const QString &typed, const QString &text) const {
                                     QStringLiteral(" already exists. Re-check entries."),
                                 CodeCodeField);
     if (Status s = db->exec(
-            QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?,?)").arg(t.name, t.code, t.text),
+            QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?,?)")
+                .arg(quoteIdentifier(t.name), quoteIdentifier(t.code), quoteIdentifier(t.text)),
             {code, text});
         !s)
         return Outcome::failed(s.error());
@@ -191,8 +194,9 @@ Outcome CodeLibrary::remove(const QString &code) const {
         return Outcome::from(work.started());
     if (Outcome o = checkRemoveIn(*db, m_table, code); !o)
         return o;
-    if (Status s =
-            db->exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.name, t.code), {code});
+    if (Status s = db->exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                                .arg(quoteIdentifier(t.name), quoteIdentifier(t.code)),
+                            {code});
         !s)
         return Outcome::failed(s.error());
     return Outcome::from(work.commit());

@@ -2,7 +2,7 @@
 
 #include "members/member_register.h"
 #include "reports/report_engine.h"
-#include "store/numbering.h"
+#include "store/lookups.h"
 
 namespace lumo {
 

@@ -37,18 +37,22 @@ Result<UsersFile> UsersFile::open(const QString &path) {
 }
 
 Status UsersFile::create(const QString &path, const QString &password) {
-    auto hash = hashPassword(password);
-    if (!hash)
-        return hash.status();
+    // One hash per account: a shared salt would show that the two passwords are the same.
+    auto custodians = hashPassword(password);
+    if (!custodians)
+        return custodians.status();
+    auto supervisor = hashPassword(password);
+    if (!supervisor)
+        return supervisor.status();
     return createDatabaseFile(FileKind::Users, path, [&](Database &db) -> Status {
         const QString insert = QStringLiteral("INSERT INTO Logger (Username, RealName, Password, "
                                               "Levels, NameCode) VALUES (?,?,?,?,?)");
         if (Status s = db.exec(insert, {QString::fromLatin1(kBuiltInAccount),
-                                        QStringLiteral("CUSTODIANS"), *hash, 4, QString()});
+                                        QStringLiteral("CUSTODIANS"), *custodians, 4, QString()});
             !s)
             return s;
-        return db.exec(insert, {QStringLiteral("SUPERVISOR"), QStringLiteral("OVERSEER"), *hash, 5,
-                                QString()});
+        return db.exec(insert, {QStringLiteral("SUPERVISOR"), QStringLiteral("OVERSEER"),
+                                *supervisor, 5, QString()});
     });
 }
 
@@ -135,6 +139,23 @@ Status UsersFile::update(const UserRow &row) {
     return m_db.exec(QStringLiteral("UPDATE Logger SET Username = ?, RealName = ?, Levels = ?, "
                                     "NameCode = ? WHERE rowid = ?"),
                      {row.userName, row.realName, row.level, row.nameCode, row.rowId});
+}
+
+Status UsersFile::updateAndResetPassword(const UserRow &row, const QString &password) {
+    // Hashing takes a while; the file is held only for the two statements.
+    auto hash = hashPassword(password);
+    if (!hash)
+        return hash.status();
+    UnitOfWork work(m_db);
+    if (!work.started())
+        return work.started();
+    if (Status s = update(row); !s)
+        return s;
+    if (Status s = m_db.exec(QStringLiteral("UPDATE Logger SET Password = ? WHERE rowid = ?"),
+                             {*hash, row.rowId});
+        !s)
+        return s;
+    return work.commit();
 }
 
 CurrentUser currentUserOf(const UserRow &row, const QString &userName) {

@@ -52,7 +52,8 @@ inline constexpr const char *kBuiltInAccount = "CUSTODIANS";
 class UsersFile {
 public:
     static Result<UsersFile> open(const QString &path);
-    // A new users file holding the built-in account and one super-user, both with `password`.
+    // A new users file holding the built-in account and one super-user, both with `password`,
+    // each hash with a salt of its own.
     static Status create(const QString &path, const QString &password);
 
     QString path() const { return m_db.path(); }
@@ -69,6 +70,9 @@ public:
     // Adds a user; the password is hashed.
     Result<qint64> add(const UserRow &row, const QString &password);
     Status update(const UserRow &row);
+    // A supervisor's change of a user's row: the row and the reset of its password to
+    // `password`, both or neither.
+    Status updateAndResetPassword(const UserRow &row, const QString &password);
 
 private:
     explicit UsersFile(Database db)

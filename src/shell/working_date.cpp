@@ -7,6 +7,7 @@
 #include "store/formats.h"
 #include "store/schema.h"
 #include "store/settings.h"
+#include "store/statistics.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -86,6 +87,8 @@ struct FinalizeStatement {
 
 Status probeFailure(const QString &database, int code, const char *detail) {
     const QString shown = QDir::toNativeSeparators(database);
+    if (needsRecoveryWrite(code))
+        return Status::failure(interruptedWriteMessage(database));
     switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -116,6 +119,7 @@ Status probe(const QString &database, int busyTimeoutMs) {
     if (opened != SQLITE_OK)
         return probeFailure(database, opened, raw ? sqlite3_errmsg(raw) : "out of memory");
     sqlite3_busy_timeout(raw, busyTimeoutMs);
+    sqlite3_extended_result_codes(raw, 1);
 
     const QByteArray sql = QByteArrayLiteral("SELECT count(*) FROM sqlite_master WHERE type = "
                                              "'table' AND lower(name) IN ") +
@@ -160,20 +164,24 @@ Outcome confirm(Session &session, const Request &request,
         Status created = numeric && year.yearText.size() == 4 && date && time
                              ? createYear(session.programDir(), year.folder, yearNumber)
                              : Status::failure(QStringLiteral("no valid date and time"));
-        if (created)
+        // Another workstation may have made the year meanwhile: then it is opened as it is.
+        const bool madeElsewhere = !created && QFileInfo::exists(year.database);
+        if (created || madeElsewhere)
             created = probe(year.database, request.busyTimeoutMs);
         if (!created) {
             outcome.kind = Outcome::Kind::CreationFailed;
             outcome.message = creationFailedMessage(year);
             return outcome;
         }
-        outcome.kind = Outcome::Kind::Created;
+        outcome.kind = madeElsewhere ? Outcome::Kind::Opened : Outcome::Kind::Created;
     } else {
         outcome.kind = Outcome::Kind::Refused;
         outcome.message = refusalMessage(year);
         return outcome;
     }
 
+    // A speed matter only: a year that cannot be written keeps the statistics it has.
+    refreshStatistics(year.database);
     session.settings().setDataPath(year.folder);
     // With the file already there a date or time that cannot be read leaves the clock as it is.
     if (date && time)

@@ -6,32 +6,23 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUuid>
 
 namespace lumo {
 
-QString yearFolder(const QString &dataPath, int year) {
-    return QDir(dataPath).filePath(QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0')));
-}
-
-QString yearDatabasePath(const QString &dataPath, int year) {
-    return QDir(yearFolder(dataPath, year)).filePath(programFileName(FileKind::Year));
-}
-
-QString companionPath(const QString &yearDatabase) {
-    return QFileInfo(yearDatabase).dir().filePath(programFileName(FileKind::Companion));
-}
-
 namespace {
 
-// Copies through a temporary name so that a half-copied file never carries the real name,
-// and checks that the copy opens as a database.
+// Copies through a name of this run's own, so that a half-copied file never carries the real
+// name and two workstations copying at once never touch each other's copy, and checks that the
+// copy opens as a database. The copy takes the real name only if nobody has taken it meanwhile.
 Status copyTemplate(const QString &from, const QString &to) {
     if (!QFileInfo(from).isFile())
         return Status::failure(QStringLiteral("The template %1 could not be found.").arg(from));
     if (QFileInfo::exists(to))
         return Status::failure(QStringLiteral("The file %1 already exists.").arg(to));
-    const QString partial = to + QStringLiteral(".part");
-    QFile::remove(partial);
+    const QString partial = to + QLatin1Char('.') +
+                            QUuid::createUuid().toString(QUuid::WithoutBraces) +
+                            QStringLiteral(".part");
     if (!QFile::copy(from, partial))
         return Status::failure(QStringLiteral("The file %1 could not be written.").arg(to));
     QFile::setPermissions(partial, QFile::permissions(partial) | QFileDevice::WriteOwner);
@@ -43,9 +34,12 @@ Status copyTemplate(const QString &from, const QString &to) {
                 QStringLiteral("The template %1 is not a usable database.").arg(from));
         }
     }
+    // QFile::rename never replaces a file that exists.
     if (!QFile::rename(partial, to)) {
         QFile::remove(partial);
-        return Status::failure(QStringLiteral("The file %1 could not be written.").arg(to));
+        return Status::failure(QFileInfo::exists(to)
+                                   ? QStringLiteral("The file %1 already exists.").arg(to)
+                                   : QStringLiteral("The file %1 could not be written.").arg(to));
     }
     return {};
 }
@@ -60,20 +54,34 @@ Status createYear(const QString &programDir, const QString &dataPath, int year) 
     const QString companion = companionPath(database);
     if (QFileInfo::exists(database))
         return Status::failure(QStringLiteral("The file %1 already exists.").arg(database));
+    const QDir program(programDir);
+    for (FileKind kind : {FileKind::Year, FileKind::Companion}) {
+        const QString from = program.filePath(programFileName(kind));
+        if (!QFileInfo(from).isFile())
+            return Status::failure(QStringLiteral("The template %1 could not be found.").arg(from));
+    }
     const bool folderExisted = QFileInfo(folder).isDir();
     if (!QDir().mkpath(folder))
         return Status::failure(QStringLiteral("The folder %1 could not be created.").arg(folder));
 
-    const QDir program(programDir);
-    Status s = copyTemplate(program.filePath(programFileName(FileKind::Year)), database);
-    const bool companionExisted = QFileInfo::exists(companion);
-    if (s && !companionExisted)
+    // The companion first: workstations look for the year file, so it comes last and a year
+    // never shows without its companion. A companion that is already there (kept from before,
+    // or made by another workstation meanwhile) is used as it is.
+    bool madeCompanion = false;
+    Status s;
+    if (!QFileInfo::exists(companion)) {
         s = copyTemplate(program.filePath(programFileName(FileKind::Companion)), companion);
-    if (!s) {
-        QFile::remove(database);
-        if (!folderExisted)
-            QDir().rmdir(folder);
+        madeCompanion = s.ok();
+        if (!s && QFileInfo::exists(companion))
+            s = Status();
     }
+    if (s)
+        s = copyTemplate(program.filePath(programFileName(FileKind::Year)), database);
+    // Only what this run made is taken back, and only while no year file would use it.
+    if (!s && madeCompanion && !QFileInfo::exists(database))
+        QFile::remove(companion);
+    if (!s && !folderExisted)
+        QDir().rmdir(folder); // only when empty: another workstation's files stay
     return s;
 }
 

@@ -1,15 +1,11 @@
 #pragma once
 
 #include "store/result.h"
+#include "store/schema.h" // where a year's files live
 
 #include <QString>
 
 namespace lumo {
-
-// "<data>/<yyyy>/KESO.mdb" and its companion "TEMP.mdb" beside it.
-QString yearFolder(const QString &dataPath, int year);
-QString yearDatabasePath(const QString &dataPath, int year);
-QString companionPath(const QString &yearDatabase);
 
 // A new year from the program folder's templates. Refuses to overwrite; on failure nothing of
 // the new year is left behind. The message of a failure names the file.

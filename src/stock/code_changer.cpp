@@ -83,8 +83,8 @@ ItemCodeChanger::Report ItemCodeChanger::change(const QString &oldCode, const QS
     for (int i = 0; i < refs.size(); ++i) {
         step(8 * (2 * i + 1));
         Status s = m_db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?")
-                                 .arg(QLatin1String(refs[i].table),
-                                      QLatin1String(refs[i].codeColumn)),
+                                 .arg(quoteIdentifier(QLatin1String(refs[i].table)),
+                                      quoteIdentifier(QLatin1String(refs[i].codeColumn))),
                              {newCode, oldCode});
         if (!s)
             return failed(s.error());

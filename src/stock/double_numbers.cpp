@@ -69,9 +69,10 @@ Result<DoubleNo> GetDoubleNo(Database &db, DoubleKind kind, const QString &numbe
     const NumberColumn c = columnOf(kind);
     const QString kept = number.right(c.kept);
     // Numbers of exactly one more character than the kept ones, whatever that character is.
-    auto rows = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %1 LIKE ? ESCAPE '\\'")
-                             .arg(QLatin1String(c.column), QLatin1String(c.table)),
-                         {likeLiteral(kept) + QLatin1Char('_')});
+    auto rows = db.query(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %1 LIKE ? ESCAPE '\\'")
+            .arg(quoteIdentifier(QLatin1String(c.column)), quoteIdentifier(QLatin1String(c.table))),
+        {likeLiteral(kept) + QLatin1Char('_')});
     if (!rows)
         return rows.status();
 

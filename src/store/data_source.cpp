@@ -13,12 +13,6 @@ namespace lumo {
 
 namespace {
 
-QString quoted(const QString &identifier) {
-    QString s = identifier;
-    s.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + s + QLatin1Char('"');
-}
-
 Status noRow() {
     return Status::failure(QStringLiteral("There is no current row."));
 }
@@ -59,7 +53,7 @@ Result<Database *> DataSource::connection() const {
 }
 
 QString DataSource::quotedTable() const {
-    return quoted(m_source.table);
+    return quoteIdentifier(m_source.table);
 }
 
 QString DataSource::whereClause(const QString &extra) const {
@@ -125,7 +119,7 @@ Status DataSource::reorder(const QString &column, bool descending) {
         return Status::failure(
             QStringLiteral("The table %1 has no column %2.").arg(m_source.table, column));
     m_source.orderBy =
-        quoted(m_columns[index]) + (descending ? QStringLiteral(" DESC") : QString());
+        quoteIdentifier(m_columns[index]) + (descending ? QStringLiteral(" DESC") : QString());
     return refresh();
 }
 
@@ -353,7 +347,7 @@ Status DataSource::update() {
     QVariantList values;
     for (int i = 0; i < int(m_buffer.size()); ++i) {
         if (m_buffer[i]) {
-            names << quoted(m_columns[i]);
+            names << quoteIdentifier(m_columns[i]);
             values << *m_buffer[i];
         }
     }

@@ -3,6 +3,7 @@
 #include "store/sql_functions.h"
 
 #include <QAtomicInteger>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -10,6 +11,9 @@
 #include <QSqlResult>
 
 #include <sqlite3.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace lumo {
 
@@ -29,16 +33,56 @@ QString connectionName() {
 
 } // namespace
 
+namespace {
+
+// The open engine handles of this thread, so that a window can ask whether any of them is
+// inside a write.
+std::vector<sqlite3 *> &threadHandles() {
+    thread_local std::vector<sqlite3 *> handles;
+    return handles;
+}
+
+} // namespace
+
+bool letEventsThrough() {
+    if (writeTransactionOpen())
+        return false;
+    QCoreApplication::processEvents();
+    return true;
+}
+
 struct Database::Connection {
     QString name;
     QString path;
     QSqlDatabase db;
-    ~Connection() {
+    sqlite3 *raw = nullptr;
+    std::vector<sqlite3 *> *handles = nullptr; // of the thread that opened it
+    int savepoints = 0;                        // names the savepoints of nested units uniquely
+    void close() {
+        if (raw && handles)
+            handles->erase(std::remove(handles->begin(), handles->end(), raw), handles->end());
+        raw = nullptr;
         db.close();
+    }
+    ~Connection() {
+        close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);
     }
 };
+
+QString quoteIdentifier(const QString &name) {
+    QString inner = name;
+    inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + inner + QLatin1Char('"');
+}
+
+bool writeTransactionOpen() {
+    const auto &handles = threadHandles();
+    return std::any_of(handles.begin(), handles.end(), [](sqlite3 *raw) {
+        return sqlite3_txn_state(raw, nullptr) == SQLITE_TXN_WRITE;
+    });
+}
 
 Database::Database(std::shared_ptr<Connection> connection)
     : m_connection(std::move(connection)) {}
@@ -86,8 +130,12 @@ Result<Database> Database::connect(const QString &path, bool mustExist, bool rea
 
     const QVariant handle = connection->db.driver()->handle();
     if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
-        if (auto *raw = *static_cast<sqlite3 *const *>(handle.data()))
+        if (auto *raw = *static_cast<sqlite3 *const *>(handle.data())) {
             registerSqlFunctions(raw);
+            connection->raw = raw;
+            connection->handles = &threadHandles();
+            connection->handles->push_back(raw);
+        }
     }
     return db;
 }
@@ -195,12 +243,20 @@ Result<QSqlRecord> Database::firstRow(const QString &sql, const QVariantList &pa
 Status Database::attach(const QString &path, const QString &alias) {
     if (!QFileInfo(path).isFile())
         return Status::failure(QStringLiteral("The file %1 could not be found.").arg(path));
-    // The alias is an identifier and comes from code constants only.
-    return exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(alias), {path});
+    return exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(quoteIdentifier(alias)), {path});
 }
 
 Status Database::detach(const QString &alias) {
-    return exec(QStringLiteral("DETACH DATABASE %1").arg(alias));
+    return exec(QStringLiteral("DETACH DATABASE %1").arg(quoteIdentifier(alias)));
+}
+
+bool Database::inTransaction() const {
+    return isOpen() && m_connection->raw && !sqlite3_get_autocommit(m_connection->raw);
+}
+
+void Database::drop() {
+    if (m_connection)
+        m_connection->close();
 }
 
 QStringList Database::columns(const QString &table) {
@@ -228,13 +284,36 @@ bool Database::hasTable(const QString &table) {
 
 UnitOfWork::UnitOfWork(Database &db)
     : m_db(db) {
-    m_started = m_db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    if (!m_db.isOpen()) {
+        m_started = Status::failure(QStringLiteral("No database is open."));
+        return;
+    }
+    if (m_db.inTransaction()) {
+        m_savepoint = QStringLiteral("lumo_unit_%1").arg(++m_db.m_connection->savepoints);
+        m_started = m_db.exec(QStringLiteral("SAVEPOINT ") + m_savepoint);
+    } else {
+        m_started = m_db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    }
     m_open = m_started.ok();
 }
 
 UnitOfWork::~UnitOfWork() {
     if (m_open)
-        m_db.exec(QStringLiteral("ROLLBACK"));
+        rollback();
+}
+
+void UnitOfWork::rollback() {
+    m_open = false;
+    if (nested()) {
+        // ROLLBACK TO keeps the savepoint on the stack; RELEASE takes it off.
+        if (m_db.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_savepoint) &&
+            m_db.exec(QStringLiteral("RELEASE SAVEPOINT ") + m_savepoint))
+            return;
+        // The outer work can no longer be trusted: undo all of it, so that its commit fails.
+    }
+    if (m_db.exec(QStringLiteral("ROLLBACK")) || !m_db.inTransaction())
+        return;
+    m_db.drop();
 }
 
 Status UnitOfWork::commit() {
@@ -242,10 +321,21 @@ Status UnitOfWork::commit() {
         return m_started.ok()
                    ? Status::failure(QStringLiteral("The transaction is already closed."))
                    : m_started;
-    Status s = m_db.exec(QStringLiteral("COMMIT"));
+    Status s = m_db.exec(nested() ? QStringLiteral("RELEASE SAVEPOINT ") + m_savepoint
+                                  : QStringLiteral("COMMIT"));
     if (s)
         m_open = false;
     return s;
+}
+
+Attachment::Attachment(Database &db, const QString &path, const QString &alias)
+    : m_db(db)
+    , m_alias(alias)
+    , m_status(db.attach(path, alias)) {}
+
+Attachment::~Attachment() {
+    if (m_status && m_db.isOpen() && !m_db.detach(m_alias))
+        m_db.drop();
 }
 
 } // namespace lumo

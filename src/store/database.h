@@ -41,9 +41,16 @@ public:
     // First row, or an empty record when there is none.
     Result<QSqlRecord> firstRow(const QString &sql, const QVariantList &params = {});
 
-    // Another file for cross-file writes: "INSERT INTO alias.table ...".
+    // Another file for cross-file writes: "INSERT INTO alias.table ...". Hold it with an
+    // Attachment, which always detaches; these two are the steps it takes.
     Status attach(const QString &path, const QString &alias);
     Status detach(const QString &alias);
+
+    // Whether this connection is inside a transaction (a unit of work or a plain BEGIN).
+    bool inTransaction() const;
+    // Lets the file go at once: an open transaction is rolled back by the engine and every
+    // lock released. Every copy of this object then says that no database is open.
+    void drop();
 
     // Column names of a table in their stored order.
     QStringList columns(const QString &table);
@@ -57,14 +64,39 @@ public:
     static constexpr int kBusyTimeoutMs = 10000;
 
 private:
+    friend class UnitOfWork;
     struct Connection;
     explicit Database(std::shared_ptr<Connection> connection);
     static Result<Database> connect(const QString &path, bool mustExist, bool readOnly = false);
     std::shared_ptr<Connection> m_connection;
 };
 
+// Runs `fn` on a connection of its own to the file, for the routines that are given a path.
+template <class Fn> auto withDatabase(const QString &path, Fn &&fn) {
+    auto db = Database::open(path);
+    using Answer = decltype(fn(*db));
+    if (!db)
+        return Answer(db.status());
+    return fn(*db);
+}
+
+// An identifier (table, column, alias) as SQL text: always quoted, inner quotes doubled. Names
+// reach SQL only through this, and only from code constants or the file's own schema.
+QString quoteIdentifier(const QString &name);
+
+// Whether any connection of this thread holds a write transaction. While one does, no window
+// event may be handled: a click could start another write on the same file or read half of one.
+bool writeTransactionOpen();
+// Runs the pending window events of a long loop, unless a write transaction is open: then they
+// wait for the loop's next call outside one. Returns whether they ran. Long runs let events
+// through only here.
+bool letEventsThrough();
+
 // One transaction started with BEGIN IMMEDIATE so that a second writer waits at the start
-// instead of failing halfway. Rolled back unless commit() succeeds.
+// instead of failing halfway. Rolled back unless commit() succeeds. Opened while its connection
+// is already inside a transaction it becomes a savepoint of that transaction: its commit keeps
+// its changes for the outer commit, its rollback undoes only its own. A rollback that fails
+// drops the connection, so that the write lock never outlives the unit of work.
 class UnitOfWork {
 public:
     explicit UnitOfWork(Database &db);
@@ -73,12 +105,35 @@ public:
     UnitOfWork &operator=(const UnitOfWork &) = delete;
 
     const Status &started() const { return m_started; }
+    bool nested() const { return !m_savepoint.isEmpty(); }
     Status commit();
 
 private:
+    void rollback();
     Database &m_db;
     Status m_started;
+    QString m_savepoint; // empty for the outermost unit
     bool m_open = false;
+};
+
+// A file attached to a connection for as long as this object lives. It detaches even when the
+// work in between failed; a file that cannot be detached takes the connection with it, so that
+// no later routine finds a stray alias on a reused connection. Declare it before the unit of
+// work that writes through it (a file cannot be detached inside a transaction).
+class Attachment {
+public:
+    Attachment(Database &db, const QString &path, const QString &alias);
+    ~Attachment();
+    Attachment(const Attachment &) = delete;
+    Attachment &operator=(const Attachment &) = delete;
+
+    const Status &status() const { return m_status; }
+    explicit operator bool() const { return m_status.ok(); }
+
+private:
+    Database &m_db;
+    QString m_alias;
+    Status m_status;
 };
 
 } // namespace lumo

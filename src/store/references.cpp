@@ -131,7 +131,8 @@ Result<QStringList> references::deleteBlockers(Database &db, CodeKind kind, cons
     QStringList found;
     for (const CodeReference &r : blockingDelete(kind)) {
         auto row = db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
-                                 .arg(QLatin1String(r.table), QLatin1String(r.codeColumn)),
+                                 .arg(quoteIdentifier(QLatin1String(r.table)),
+                                      quoteIdentifier(QLatin1String(r.codeColumn))),
                              {code});
         if (!row)
             return row.status();

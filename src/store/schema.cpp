@@ -6,6 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sqlite3.h>
+
+#include <memory>
+
 namespace lumo {
 
 QString programFileName(FileKind kind) {
@@ -32,6 +36,127 @@ QString schemaSql(FileKind kind) {
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll());
+}
+
+QString yearFolder(const QString &dataPath, int year) {
+    return QDir(dataPath).filePath(QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0')));
+}
+
+QString yearDatabasePath(const QString &dataPath, int year) {
+    return QDir(yearFolder(dataPath, year)).filePath(programFileName(FileKind::Year));
+}
+
+QString companionPath(const QString &yearDatabase) {
+    return QFileInfo(yearDatabase).dir().filePath(programFileName(FileKind::Companion));
+}
+
+namespace {
+
+QString kindName(FileKind kind) {
+    switch (kind) {
+    case FileKind::Year:
+        return QStringLiteral("a LUMO yearly database");
+    case FileKind::Companion:
+        return QStringLiteral("a LUMO companion file");
+    case FileKind::Users:
+        return QStringLiteral("a LUMO users file");
+    case FileKind::Scratch:
+    case FileKind::Scratch2:
+        return QStringLiteral("a LUMO scratch file");
+    }
+    return {};
+}
+
+// The tables without which no routine can work with a file of the kind.
+QStringList keyTables(FileKind kind) {
+    switch (kind) {
+    case FileKind::Year:
+        return {QStringLiteral("members"), QStringLiteral("tra"), QStringLiteral("ofr"),
+                QStringLiteral("items"), QStringLiteral("area")};
+    case FileKind::Companion:
+        return {QStringLiteral("begbal")};
+    case FileKind::Users:
+        return {QStringLiteral("Logger")};
+    case FileKind::Scratch:
+    case FileKind::Scratch2:
+        return {};
+    }
+    return {};
+}
+
+struct CloseSqlite {
+    void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
+};
+
+} // namespace
+
+bool needsRecoveryWrite(int code) {
+    return code == SQLITE_READONLY_ROLLBACK || code == SQLITE_READONLY_RECOVERY ||
+           code == SQLITE_READONLY_DIRECTORY || code == SQLITE_READONLY_CANTINIT;
+}
+
+QString interruptedWriteMessage(const QString &path) {
+    return QStringLiteral("The file %1 was left by an interrupted write and needs a write to "
+                          "recover, but the folder %2 may not be written to here. Open it once "
+                          "as a user who may write to that folder; nothing is lost until then.")
+        .arg(QDir::toNativeSeparators(path),
+             QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+}
+
+Status checkFileKind(const QString &path, FileKind kind, bool readOnly) {
+    const QFileInfo info(path);
+    const QString shown = QDir::toNativeSeparators(path);
+    const QString notKind = QStringLiteral("The file %1 is not %2: ").arg(shown, kindName(kind));
+    if (!info.isFile())
+        return Status::failure(QStringLiteral("The file %1 could not be found.").arg(shown));
+    if (info.size() == 0)
+        return Status::failure(
+            QStringLiteral("The file %1 is empty: it is not %2.").arg(shown, kindName(kind)));
+
+    sqlite3 *raw = nullptr;
+    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
+    std::unique_ptr<sqlite3, CloseSqlite> db(raw);
+    QStringList tables;
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(raw, 1);
+        sqlite3_busy_timeout(raw, Database::kBusyTimeoutMs);
+        sqlite3_stmt *stmt = nullptr;
+        rc = sqlite3_prepare_v2(raw, "SELECT lower(name) FROM sqlite_master WHERE type = 'table'",
+                                -1, &stmt, nullptr);
+        if (rc == SQLITE_OK) {
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+                tables << QString::fromUtf8(
+                    reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+            if (rc == SQLITE_DONE)
+                rc = SQLITE_OK;
+        }
+        sqlite3_finalize(stmt);
+    }
+    if (needsRecoveryWrite(rc))
+        return Status::failure(interruptedWriteMessage(path));
+    switch (rc & 0xff) {
+    case SQLITE_OK:
+        break;
+    case SQLITE_NOTADB:
+        return Status::failure(notKind + QStringLiteral("it is not a database file at all."));
+    case SQLITE_CORRUPT:
+        return Status::failure(notKind + QStringLiteral("it is damaged."));
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Status::failure(
+            QStringLiteral("The file %1 is locked by another workstation. Please try again later.")
+                .arg(shown));
+    default:
+        return Status::failure(QStringLiteral("The file %1 could not be read: %2")
+                                   .arg(shown, QString::fromUtf8(sqlite3_errstr(rc))));
+    }
+    if (tables.isEmpty())
+        return Status::failure(notKind + QStringLiteral("it is an empty database."));
+    for (const QString &table : keyTables(kind))
+        if (!tables.contains(table.toLower()))
+            return Status::failure(notKind + QStringLiteral("it has no table %1.").arg(table));
+    return {};
 }
 
 Status createDatabaseFile(FileKind kind, const QString &path,

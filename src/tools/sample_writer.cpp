@@ -89,7 +89,7 @@ QString insertSql(const char *table, const QString &columns, int count) {
     for (int i = 0; i < count; ++i)
         marks << QStringLiteral("?");
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(QLatin1String(table), columns, marks.join(QLatin1Char(',')));
+        .arg(quoteIdentifier(QLatin1String(table)), columns, marks.join(QLatin1Char(',')));
 }
 
 QString timeText(int seconds) {

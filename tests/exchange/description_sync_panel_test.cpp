@@ -5,6 +5,7 @@
 #include "scripted_dialogs.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -173,6 +174,41 @@ TEST_F(SyncPanelTest, EscapeStopsTheRunKeepsTheRowsDoneAndGivesTheTabsBack) {
     pressSync();
     EXPECT_EQ(dialogs.last("information"), DescriptionSync::doneMessage(SyncTab::Items));
     EXPECT_EQ(lineNames(), "ITEM A,ITEM B,ITEM C,ITEM D,ITEM E,ITEM F,ITEM G,ITEM H,ITEM I,ITEM J");
+}
+
+// The user presses Esc while the fifth row is written, three rows to a batch: the key waits in
+// the queue until the batch holding the file is committed, so the sixth row is still written.
+TEST_F(SyncPanelTest, AKeyQueuedDuringABatchIsHandledOnlyOnceTheBatchIsCommitted) {
+    panel->setBatchRows(3);
+    tabs->setCurrentIndex(2);
+    bool queued = false;
+    bool handledInsideAWrite = false;
+    QObject::connect(panel->syncBar(), &QProgressBar::valueChanged, [&](int value) {
+        if (value == 40 && !std::exchange(queued, true)) {
+            panel->cancelButton()->setFocus();
+            QCoreApplication::postEvent(panel->cancelButton(),
+                                        new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+        }
+    });
+    // Sees the key just before the panel does.
+    struct Watch : QObject {
+        bool *insideAWrite = nullptr;
+        bool eventFilter(QObject *, QEvent *e) override {
+            if (e->type() == QEvent::KeyPress)
+                *insideAWrite = *insideAWrite || writeTransactionOpen();
+            return false;
+        }
+    } watch;
+    watch.insideAWrite = &handledInsideAWrite;
+    panel->cancelButton()->installEventFilter(&watch);
+    dialogs.answer(Dialogs::Answer::Yes);
+    pressSync();
+
+    ASSERT_TRUE(queued);
+    EXPECT_FALSE(handledInsideAWrite);
+    EXPECT_EQ(dialogs.last("information"),
+              DescriptionSync::cancelledMessage(SyncTab::Items, SyncOutcome{}));
+    EXPECT_EQ(lineNames(), "ITEM A,ITEM B,ITEM C,ITEM D,ITEM E,ITEM F,OLD,OLD,OLD,OLD");
 }
 
 TEST_F(SyncPanelTest, AFailedStatementIsAWarningNotASuccess) {

@@ -8,7 +8,7 @@
 #include "reports/engine/text_dump.h"
 #include "reports/ui/report_preview.h"
 #include "reports/ui/reports_area.h"
-#include "shell/areas.h"
+#include "shell/work_areas.h"
 #include "shell/session.h"
 #include "shell/ui/keso_form.h"
 #include "shell/ui/time_panel.h"
@@ -71,7 +71,7 @@ protected:
     }
 
     MemberArea *area() const {
-        return static_cast<MemberWorkArea *>(form->area(areas::Member))->area();
+        return static_cast<MemberWorkArea *>(form->area(workareas::Member))->area();
     }
     QWidget *focus() const { return QApplication::focusWidget(); }
 
@@ -86,8 +86,8 @@ protected:
 
 TEST_F(MemberWorkAreaTest, OpensAsAreaThreeAndClosesWithEsc) {
     openWindow(3);
-    form->hButt(areas::Member)->click();
-    ASSERT_EQ(form->openAreaIndex(), int(areas::Member));
+    form->hButt(workareas::Member)->click();
+    ASSERT_EQ(form->openAreaIndex(), int(workareas::Member));
     EXPECT_EQ(form->kesoTab()->currentWidget(), area());
     EXPECT_EQ(form->kesoPanel()->text(), MemberArea::title());
     EXPECT_EQ(area()->memberList()->count(), 2);
@@ -107,11 +107,11 @@ TEST_F(MemberWorkAreaTest, OpensAsAreaThreeAndClosesWithEsc) {
     QTest::keyClick(focus(), Qt::Key_Escape);
     EXPECT_EQ(form->openAreaIndex(), -1);
     EXPECT_TRUE(form->buttonsEnabled());
-    EXPECT_EQ(focus(), form->hButt(areas::Member));
+    EXPECT_EQ(focus(), form->hButt(workareas::Member));
     EXPECT_FALSE(editId->isVisible());
 
     // Opened again, the I.D. field kept its member, who is shown.
-    form->hButt(areas::Member)->click();
+    form->hButt(workareas::Member)->click();
     EXPECT_EQ(area()->field(MemberArea::LastName)->text(), "CRUZ");
     EXPECT_TRUE(editId->isVisible());
 }
@@ -144,8 +144,8 @@ TEST_F(MemberWorkAreaTest, PreviewYesRunsTheStaffListChosenInTheReportsArea) {
                     ->exec("INSERT INTO uplines (idno, idno2) VALUES ('000124', '000123')"));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        form->hButt(areas::Member)->click();
-        ASSERT_EQ(form->openAreaIndex(), int(areas::Member));
+        form->hButt(workareas::Member)->click();
+        ASSERT_EQ(form->openAreaIndex(), int(workareas::Member));
         QTest::keyClicks(focus(), "124");
         QTest::keyClick(focus(), Qt::Key_Return);
         ASSERT_TRUE(area()->button(MemberArea::Preview)->isEnabled());
@@ -176,7 +176,7 @@ TEST_F(MemberWorkAreaTest, PreviewYesRunsTheStaffListChosenInTheReportsArea) {
         EXPECT_EQ(dialogs.texts("question")[1], "Select Report...\n          Yes = All Areas\n"
                                                 "          No = Per Area");
         EXPECT_EQ(dialogs.shown()[1].title, kMessageTitle);
-        EXPECT_EQ(form->openAreaIndex(), int(areas::Reports));
+        EXPECT_EQ(form->openAreaIndex(), int(workareas::Reports));
         EXPECT_EQ(seen.shown, c.preview);
         if (c.preview) {
             EXPECT_EQ(seen.windowTitle, ReportPreview::kTitle);

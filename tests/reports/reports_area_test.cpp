@@ -4,7 +4,7 @@
 
 #include "reports/report_options.h"
 #include "reports/ui/reports_area.h"
-#include "shell/areas.h"
+#include "shell/work_areas.h"
 #include "shell/session.h"
 #include "shell/ui/keso_form.h"
 #include "shell/years.h"
@@ -72,8 +72,8 @@ protected:
         test::confirmWorkingDate(*form, QStringLiteral("03/05/2010"));
         ASSERT_TRUE(form->buttonsEnabled()) << dialogs.texts().join('|').toStdString();
         dialogs.clear();
-        form->hButt(areas::Reports)->click();
-        ASSERT_EQ(form->openAreaIndex(), int(areas::Reports));
+        form->hButt(workareas::Reports)->click();
+        ASSERT_EQ(form->openAreaIndex(), int(workareas::Reports));
         working = *Database::open(session.workingDatabase());
     }
     static CurrentUser user(int level, bool superUser = false) {
@@ -83,7 +83,7 @@ protected:
     }
 
     ReportsArea *area() const {
-        return static_cast<ReportsWorkArea *>(form->area(areas::Reports))->area();
+        return static_cast<ReportsWorkArea *>(form->area(workareas::Reports))->area();
     }
     QWidget *focus() const { return QApplication::focusWidget(); }
     void key(int k) { QTest::keyClick(focus(), Qt::Key(k)); }

@@ -5,7 +5,7 @@
 #include "scripted_dialogs.h"
 
 #include "setup/ui/setup_library.h"
-#include "shell/areas.h"
+#include "shell/work_areas.h"
 #include "shell/session.h"
 #include "shell/ui/keso_form.h"
 #include "shell/ui/time_panel.h"
@@ -62,7 +62,7 @@ protected:
         dialogs.clear();
     }
     SetupLibrary *library() const {
-        return static_cast<SetupArea *>(form->area(areas::Setup))->library();
+        return static_cast<SetupArea *>(form->area(workareas::Setup))->library();
     }
 
     TempFiles files;
@@ -75,8 +75,8 @@ protected:
 
 TEST_F(SetupAreaTest, OpensOnTheAreaPageOfTheWorkingYearAndExitsToItsButton) {
     ASSERT_NO_FATAL_FAILURE(openWindow(4));
-    form->openArea(areas::Setup);
-    ASSERT_EQ(form->openAreaIndex(), areas::Setup);
+    form->openArea(workareas::Setup);
+    ASSERT_EQ(form->openAreaIndex(), workareas::Setup);
     EXPECT_EQ(library()->setupTab()->currentIndex(), SetupLibrary::AreaPage);
     EXPECT_EQ(library()->setupTab()->tabText(0), "&Area Codes");
     EXPECT_EQ(QApplication::focusWidget(), library()->setGrid(SetupLibrary::AreaPage));
@@ -87,7 +87,7 @@ TEST_F(SetupAreaTest, OpensOnTheAreaPageOfTheWorkingYearAndExitsToItsButton) {
     QTest::keyClick(library()->exitButton(), Qt::Key_Escape);
     EXPECT_EQ(form->openAreaIndex(), -1);
     EXPECT_TRUE(form->buttonsEnabled());
-    EXPECT_EQ(QApplication::focusWidget(), form->hButt(areas::Setup));
+    EXPECT_EQ(QApplication::focusWidget(), form->hButt(workareas::Setup));
     EXPECT_EQ(library()->setupTab()->tabText(0), "Area Codes");
 }
 

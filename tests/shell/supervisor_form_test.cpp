@@ -236,6 +236,24 @@ TEST_F(SupervisorFormTest, ChangingARowResetsOnlyItsPassword) {
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
+// The file takes the row but not its password (a trigger stands for a write that fails half
+// way): the supervisor is warned and nothing of the change is kept.
+TEST_F(SupervisorFormTest, ARowWhosePasswordCannotBeResetIsNotChangedEither) {
+    {
+        auto db = *Database::open(usersPath);
+        ASSERT_TRUE(db.exec("CREATE TRIGGER frozen BEFORE UPDATE OF Password ON Logger BEGIN "
+                            "SELECT RAISE(ABORT, 'passwords are frozen'); END"));
+    }
+    open();
+    startEditing();
+    typeInCell(rowOf("MARIA"), UsersModel::RealName, "maria reyes");
+
+    EXPECT_EQ(dialogs.last("warning"), "passwords are frozen");
+    EXPECT_EQ(test::storedUser(usersPath, "MARIA").realName, "MARIA CRUZ");
+    EXPECT_TRUE(test::passwordVerifies(usersPath, "MARIA", "ROSE"));
+    EXPECT_EQ(model()->index(rowOf("MARIA"), UsersModel::RealName).data().toString(), "MARIA CRUZ");
+}
+
 TEST_F(SupervisorFormTest, TheResetPasswordComesFromTheSettings) {
     settings.setValue("SuperVisor", "ResetPassword", "START");
     open();

@@ -1,3 +1,4 @@
+#include "store/lookups.h"
 #include "store/numbering.h"
 
 #include "store/formats.h"

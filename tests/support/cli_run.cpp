@@ -7,7 +7,12 @@
 namespace lumo::test {
 
 CliRun runCli(const QStringList &arguments, int timeoutMs) {
+    return runCli(arguments, QProcessEnvironment::systemEnvironment(), timeoutMs);
+}
+
+CliRun runCli(const QStringList &arguments, const QProcessEnvironment &environment, int timeoutMs) {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("lumo-cli")),
                   arguments);
     CliRun run;

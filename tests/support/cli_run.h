@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -15,5 +16,8 @@ struct CliRun {
 };
 
 CliRun runCli(const QStringList &arguments, int timeoutMs = 120000);
+// The same with an environment of its own.
+CliRun runCli(const QStringList &arguments, const QProcessEnvironment &environment,
+              int timeoutMs = 120000);
 
 } // namespace lumo::test

@@ -77,4 +77,70 @@ TEST(Cli, RefusesWrongWords) {
     }
 }
 
+// The command names of the help list: the first word of each indented line.
+QStringList commandNames() {
+    const CliRun help = cli({"help"});
+    QStringList names;
+    for (const QString &line : help.lines())
+        if (line.startsWith(QLatin1String("  ")) && line.size() > 2 && line[2].isLower())
+            names << line.trimmed().section(QLatin1Char(' '), 0, 0);
+    names.removeAll(QStringLiteral("help"));
+    return names;
+}
+
+TEST(Cli, EveryCommandRefusesAnUnknownOptionAndExtraWordsWithItsUsage) {
+    const QStringList names = commandNames();
+    ASSERT_GT(names.size(), 10) << "the help list was not read";
+    const QStringList nine(9, QStringLiteral("EXTRA"));
+    for (const QString &name : names) {
+        for (const QStringList &args :
+             {QStringList{name, "--frob"}, QStringList{name} + nine, QStringList{"--frob", name}}) {
+            SCOPED_TRACE(args.join(' ').toStdString());
+            const CliRun run = cli(args);
+            EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains("Usage: lumo-cli " + name)) << run.err.toStdString();
+            EXPECT_TRUE(run.out.isEmpty());
+        }
+    }
+    const CliRun extra = cli({"--db", "x.mdb", "next-number", "tra", "EXTRA"});
+    EXPECT_EQ(extra.exitCode, 2);
+    EXPECT_TRUE(extra.err.contains("Usage: lumo-cli next-number tra|or|cash"))
+        << extra.err.toStdString();
+    const CliRun unknown = cli({"no-such-command"});
+    EXPECT_EQ(unknown.exitCode, 2);
+}
+
+// Only a command that draws starts Qt's GUI application: with no usable platform the others
+// still run, and help ends its last line.
+TEST(Cli, CommandsThatDoNotDrawNeedNoWindowingPlatform) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "no-such-platform");
+    const CliRun help = test::runCli({"help"}, env);
+    EXPECT_EQ(help.exitCode, 0) << help.err.toStdString();
+    EXPECT_TRUE(help.out.endsWith('\n'));
+    EXPECT_TRUE(help.err.isEmpty()) << help.err.toStdString();
+
+    QTemporaryDir data;
+    const CliRun year = test::runCli({"create-year", "--data", data.path(), "--year", "2012"}, env);
+    ASSERT_EQ(year.exitCode, 0) << year.err.toStdString();
+    const CliRun next = test::runCli({"--db", year.lines().value(0), "next-number", "tra"}, env);
+    EXPECT_EQ(next.exitCode, 0) << next.err.toStdString();
+    EXPECT_EQ(next.lines().value(0), "000001");
+}
+
+// A report run starts the GUI application, whose platform has notices of its own (here the
+// missing runtime folder): the user sees only the command's own message.
+TEST(Cli, QtsOwnNoticesNeverReachTheTerminal) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("XDG_RUNTIME_DIR");
+    env.remove("QT_QPA_PLATFORM");
+    QTemporaryDir data;
+    const QString missing = QDir(data.path()).filePath("missing.mdb");
+    const CliRun run = test::runCli({"--db", missing, "report", "13", "--text"}, env);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_FALSE(run.err.contains("XDG_RUNTIME_DIR")) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("QStandardPaths")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(missing)) << run.err.toStdString();
+}
+
 } // namespace

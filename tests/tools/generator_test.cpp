@@ -1,5 +1,6 @@
 #include "tools/generator.h"
 
+#include "shell/users.h"
 #include "shell/years.h"
 #include "store/database.h"
 #include "store/passwords.h"
@@ -327,6 +328,79 @@ TEST(Generator, FillsAnEmptyYearFolderButRefusesAnExistingUsersFile) {
     auto summary = generateYear(o);
     ASSERT_TRUE(summary) << summary.error().toStdString();
     EXPECT_TRUE(QFileInfo::exists(summary->yearDatabase));
+}
+
+QStringList leftovers(const QString &data) {
+    return QDir(data).entryList({QStringLiteral(".lumo-generate-*"), QStringLiteral("*.part")},
+                                QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+qint64 members(const QString &yearDatabase) {
+    return Database::open(yearDatabase)->scalar("SELECT count(*) FROM members")->toLongLong();
+}
+
+// A second run starts and finishes while the first is still building: the first finds the
+// year taken, says so and leaves the second run's year as it is.
+TEST(Generator, OfTwoRunsOnOneYearOnlyTheFirstToTakeItWins) {
+    QTemporaryDir data;
+    GenerateOptions second = smallYear(data.path(), 8);
+    second.usersFile.clear();
+    second.until = QDate(2010, 2, 28);
+    Result<GenerateSummary> secondRun = Status::failure("not run");
+    GenerateOptions first = smallYear(data.path(), 7);
+    first.proceed = [&](GenerateStep step) {
+        if (step == GenerateStep::BeforeTakingTheYear)
+            secondRun = generateYear(second);
+        return true;
+    };
+    auto firstRun = generateYear(first);
+    ASSERT_TRUE(secondRun) << secondRun.error().toStdString();
+    ASSERT_FALSE(firstRun);
+    EXPECT_TRUE(firstRun.error().contains("Another run took the year 2010"))
+        << firstRun.error().toStdString();
+
+    const QString database = yearDatabasePath(data.path(), 2010);
+    auto db = *Database::open(database);
+    EXPECT_LE(db.scalar("SELECT max(Dates) FROM tra")->toString(), QString("2010-02-28"))
+        << "the year holds the second run's data only";
+    EXPECT_FALSE(QFileInfo::exists(first.usersFile)) << "the loser's users file never appears";
+    EXPECT_EQ(leftovers(data.path()), QStringList());
+}
+
+// A run killed after its year took its place, before its users file did: the next run on the
+// same folder and year finishes it, so the year and its users file are whole.
+TEST(Generator, ARunKilledBetweenTheYearAndItsUsersFileIsFinishedByTheNext) {
+    QTemporaryDir data;
+    GenerateOptions killed = smallYear(data.path(), 4);
+    killed.proceed = [](GenerateStep step) { return step != GenerateStep::BeforeUsersFile; };
+    ASSERT_FALSE(generateYear(killed));
+    ASSERT_TRUE(yearFolderHoldsData(data.path(), 2010));
+    ASSERT_FALSE(QFileInfo::exists(killed.usersFile));
+
+    GenerateOptions rerun = smallYear(data.path(), 4);
+    auto result = generateYear(rerun);
+    ASSERT_FALSE(result) << "the year is there";
+    EXPECT_TRUE(result.error().contains("already holds data")) << result.error().toStdString();
+    auto users = UsersFile::open(killed.usersFile);
+    ASSERT_TRUE(users) << "the users file came with its year";
+    EXPECT_GT(users->all()->size(), 2);
+    EXPECT_EQ(leftovers(data.path()), QStringList());
+}
+
+// Killed before taking the year: nothing of it shows, and a rerun is not refused.
+TEST(Generator, ARunKilledBeforeTakingTheYearLeavesNothingInTheWay) {
+    QTemporaryDir data;
+    GenerateOptions killed = smallYear(data.path(), 4);
+    killed.proceed = [](GenerateStep step) { return step != GenerateStep::BeforeTakingTheYear; };
+    ASSERT_FALSE(generateYear(killed));
+    EXPECT_FALSE(yearFolderHoldsData(data.path(), 2010));
+    EXPECT_FALSE(QFileInfo::exists(killed.usersFile));
+
+    auto rerun = generateYear(smallYear(data.path(), 4));
+    ASSERT_TRUE(rerun) << rerun.error().toStdString();
+    EXPECT_TRUE(UsersFile::open(killed.usersFile));
+    EXPECT_GT(members(rerun->yearDatabase), 0);
+    EXPECT_EQ(leftovers(data.path()), QStringList());
 }
 
 TEST(Generator, StopsOnTheLastDayAndPostsOnlyFinishedMonths) {

@@ -1,6 +1,7 @@
 #include "exchange/ui/description_sync_panel.h"
 
 #include "exchange/description_sync.h"
+#include "store/database.h"
 #include "store/ui/dialogs.h"
 
 #include <QApplication>
@@ -103,7 +104,8 @@ void DescriptionSyncPanel::synchronize() {
         options.batchRows = m_batchRows;
         options.cancel = &m_cancelled;
         options.progress = [this](int, int percent) {
-            QCoreApplication::processEvents();
+            // A click lands between batches, never while one holds the file.
+            letEventsThrough();
             m_bar->setValue(percent);
         };
         outcome = DescriptionSync(*db).run(tab, options);

@@ -2,8 +2,9 @@
 
 #include "members/ui/member_area.h"
 #include "reports/ui/reports_area.h"
-#include "shell/areas.h"
+#include "shell/work_areas.h"
 #include "shell/ui/keso_form.h"
+#include "shell/work_areas.h"
 #include "store/ui/lookup_popup.h"
 
 #include <QAction>
@@ -59,7 +60,7 @@ void MemberWorkArea::closed() {
 }
 
 void registerMemberArea(KESOForm &form, Session &session) {
-    form.registerArea(areas::Member, std::make_unique<MemberWorkArea>(form, session));
+    form.registerArea(workareas::Member, std::make_unique<MemberWorkArea>(form, session));
 }
 
 } // namespace lumo

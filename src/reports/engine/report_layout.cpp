@@ -1,10 +1,10 @@
 #include "reports/engine/report_layout.h"
 
+#include "reports/engine/report_rows.h"
 #include "reports/engine/report_template.h"
 #include "reports/engine/text_dump.h"
 #include "reports/engine/text_fit.h"
 #include "reports/engine/value_format.h"
-#include "reports/report_data.h"
 #include "store/formats.h"
 
 #include <QHash>

@@ -3,7 +3,7 @@
 #include "reports/report_engine.h"
 #include "reports/report_options.h"
 #include "reports/ui/report_runner.h"
-#include "shell/areas.h"
+#include "shell/work_areas.h"
 #include "shell/session.h"
 #include "shell/ui/keso_form.h"
 #include "stock/posting.h"
@@ -550,7 +550,7 @@ ReportsWorkArea::ReportsWorkArea(KESOForm &form, Session &session)
     QObject::connect(m_area, &ReportsArea::exitRequested, &form, &KESOForm::closeArea);
     QObject::connect(m_area, &ReportsArea::additionalReportsShown, &form,
                      [&form](bool shown) {
-                         if (form.openAreaIndex() == int(areas::Reports))
+                         if (form.openAreaIndex() == int(workareas::Reports))
                              form.additionalReportsMenu()->menuAction()->setVisible(shown);
                      });
     form.setMenuHandler(KESOForm::MenuItem::SecretariesPerArea, [area = m_area] {
@@ -570,14 +570,14 @@ void ReportsWorkArea::opened() {
 void ReportsWorkArea::closed() {}
 
 void registerReportsArea(KESOForm &form, Session &session) {
-    form.registerArea(areas::Reports, std::make_unique<ReportsWorkArea>(form, session));
+    form.registerArea(workareas::Reports, std::make_unique<ReportsWorkArea>(form, session));
 }
 
 void generateInReportsArea(KESOForm &form, int option) {
-    form.openArea(areas::Reports);
-    if (form.openAreaIndex() != int(areas::Reports))
+    form.openArea(workareas::Reports);
+    if (form.openAreaIndex() != int(workareas::Reports))
         return;
-    if (auto *work = dynamic_cast<ReportsWorkArea *>(form.area(areas::Reports)))
+    if (auto *work = dynamic_cast<ReportsWorkArea *>(form.area(workareas::Reports)))
         work->area()->generateOption(option);
 }
 

@@ -1,9 +1,10 @@
 #include "setup/ui/setup_area.h"
 
 #include "setup/ui/setup_library.h"
-#include "shell/areas.h"
+#include "shell/work_areas.h"
 #include "shell/session.h"
 #include "shell/ui/keso_form.h"
+#include "shell/work_areas.h"
 
 namespace lumo {
 
@@ -38,7 +39,7 @@ void SetupArea::closed() {
 }
 
 void registerSetupArea(KESOForm &form, Session &session) {
-    form.registerArea(areas::Setup, std::make_unique<SetupArea>(form, session));
+    form.registerArea(workareas::Setup, std::make_unique<SetupArea>(form, session));
 }
 
 } // namespace lumo

@@ -1,6 +1,5 @@
 #include "shell/ui/keso_form.h"
 
-#include "shell/areas.h"
 #include "shell/product.h"
 #include "shell/session.h"
 #include "shell/session_options.h"
@@ -8,6 +7,7 @@
 #include "shell/ui/find_panel.h"
 #include "shell/ui/time_panel.h"
 #include "shell/ui/work_area.h"
+#include "shell/work_areas.h"
 #include "store/clock.h"
 #include "store/document_time.h"
 #include "store/formats.h"
@@ -119,7 +119,7 @@ KESOForm::KESOForm(Session &session, QWidget *parent)
     m_tab->setObjectName(QStringLiteral("KESOTab"));
     for (int n = 0; n < kAreaCount; ++n) {
         m_placeholder[size_t(n)] = buildPlaceholder(n);
-        m_tab->addTab(m_placeholder[size_t(n)], areas::info(n).caption);
+        m_tab->addTab(m_placeholder[size_t(n)], workareas::info(n).caption);
     }
     region->addWidget(m_titlePanel);
     region->addWidget(m_tab, 1);
@@ -164,10 +164,10 @@ void KESOForm::buildButtons(QWidget *column) {
         arrow->hide();
         auto *button = new QPushButton(column);
         button->setObjectName(QStringLiteral("HButt(%1)").arg(n));
-        button->setAccessibleName(areas::info(n).caption);
+        button->setAccessibleName(workareas::info(n).caption);
         button->setFixedSize(30, 30);
         button->setFocusPolicy(Qt::StrongFocus);
-        auto *label = new QLabel(areas::info(n).caption, column);
+        auto *label = new QLabel(workareas::info(n).caption, column);
         label->setObjectName(QStringLiteral("HLabel(%1)").arg(n));
         label->setStyleSheet(kLabelNormal);
         label->setAttribute(Qt::WA_Hover);
@@ -212,13 +212,13 @@ QWidget *KESOForm::buildPlaceholder(int n) {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("AreaPage(%1)").arg(n));
     auto *layout = new QVBoxLayout(page);
-    auto *title = new QLabel(areas::info(n).title, page);
+    auto *title = new QLabel(workareas::info(n).title, page);
     title->setAlignment(Qt::AlignCenter);
     title->setWordWrap(true);
     title->setStyleSheet(QStringLiteral("color: rgb(192,192,192); font-size: 18pt;"));
     auto *exit =
-        new QPushButton(n == areas::Setup ? QStringLiteral("CLICK HERE TO EXIT SETUP LIBRARY")
-                                          : QStringLiteral("EXIT = ESC"),
+        new QPushButton(n == workareas::Setup ? QStringLiteral("CLICK HERE TO EXIT SETUP LIBRARY")
+                                              : QStringLiteral("EXIT = ESC"),
                         page);
     exit->setObjectName(QStringLiteral("AreaExit"));
     exit->installEventFilter(this);
@@ -321,8 +321,8 @@ void KESOForm::buildMenus() {
     connect(m_logOff, &QAction::triggered, this, &KESOForm::logOffRequested);
     connect(m_about, &QAction::triggered, this, &KESOForm::about);
     connect(m_refresh, &QAction::triggered, this, [this] {
-        if (areas::isValid(m_openArea))
-            PutCList(areas::info(m_openArea).kind);
+        if (workareas::isValid(m_openArea))
+            PutCList(workareas::info(m_openArea).kind);
     });
     connect(m_find, &QAction::triggered, this, &KESOForm::showFind);
     connect(m_quit, &QAction::triggered, this, &KESOForm::quitSystem);
@@ -388,14 +388,14 @@ void KESOForm::showSignedInUser(const CurrentUser &user) {
 // ---------------------------------------------------------------- areas
 
 void KESOForm::registerArea(int n, std::unique_ptr<WorkArea> area) {
-    if (!areas::isValid(n) || !area)
+    if (!workareas::isValid(n) || !area)
         return;
     QWidget *page = area->page();
     const bool current = m_tab->currentIndex() == n;
     m_tab->removeTab(n);
     m_placeholder[size_t(n)]->deleteLater();
     m_placeholder[size_t(n)] = nullptr;
-    m_tab->insertTab(n, page, areas::info(n).caption);
+    m_tab->insertTab(n, page, workareas::info(n).caption);
     m_tab->setTabVisible(n, m_openArea == n);
     m_tab->setTabEnabled(n, m_openArea == n);
     if (current)
@@ -408,7 +408,7 @@ void KESOForm::registerArea(int n, std::unique_ptr<WorkArea> area) {
 }
 
 WorkArea *KESOForm::area(int n) const {
-    return areas::isValid(n) ? m_areas[size_t(n)].get() : nullptr;
+    return workareas::isValid(n) ? m_areas[size_t(n)].get() : nullptr;
 }
 
 bool KESOForm::buttonsEnabled() const {
@@ -416,18 +416,18 @@ bool KESOForm::buttonsEnabled() const {
 }
 
 void KESOForm::openArea(int n) {
-    if (!areas::isValid(n) || m_openArea >= 0)
+    if (!workareas::isValid(n) || m_openArea >= 0)
         return;
     const CurrentUser &user = m_session.currentUser();
-    if (const QString refusal = areas::levelRefusal(n, user); !refusal.isEmpty()) {
+    if (const QString refusal = workareas::levelRefusal(n, user); !refusal.isEmpty()) {
         ShowMessage(refusal);
         m_hButt[size_t(n)]->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (areas::isEntryArea(n) && n != areas::Member && m_postingReader)
+    if (workareas::isEntryArea(n) && n != workareas::Member && m_postingReader)
         m_postingReader();
-    if (n == areas::Cashier) {
-        const auto answer = dialogs().question(areas::cashierQuestion(),
+    if (n == workareas::Cashier) {
+        const auto answer = dialogs().question(workareas::cashierQuestion(),
                                                Dialogs::Buttons::YesNoCancel, Dialogs::Answer::No);
         if (answer == Dialogs::Answer::Yes) {
             if (m_paymentsWindow)
@@ -437,55 +437,55 @@ void KESOForm::openArea(int n) {
         if (answer != Dialogs::Answer::No)
             return;
     }
-    if (n == areas::Quit) {
+    if (n == workareas::Quit) {
         quitSystem();
         return;
     }
 
     Hourglass hourglass;
     WorkArea *work = area(n);
-    const areas::Info &info = areas::info(n);
+    const workareas::Info &info = workareas::info(n);
     m_openArea = n;
     showAreaTab(n);
     if (work)
         work->shown();
     setButtonsEnabled(false);
 
-    if (areas::isEntryArea(n)) {
+    if (workareas::isEntryArea(n)) {
         m_zapMenu->menuAction()->setVisible(true);
         m_reportsMenu->menuAction()->setVisible(false);
         m_refresh->setText(info.refreshCaption);
         m_refresh->setEnabled(work != nullptr);
-        const bool finds = areas::hasFind(n);
+        const bool finds = workareas::hasFind(n);
         if (finds) {
             m_findPanel->setNumberWidth(info.numberWidth);
             m_find->setText(info.findCaption);
         }
         m_find->setVisible(finds);
         m_find->setEnabled(finds && work != nullptr);
-        const bool iou = n == areas::TRA || n == areas::Replace;
+        const bool iou = n == workareas::TRA || n == workareas::Replace;
         m_iouSeparator->setVisible(iou);
         m_iou->setVisible(iou);
         m_editId->setVisible(false);
     } else {
         m_zapMenu->menuAction()->setVisible(false);
-        m_reportsMenu->menuAction()->setVisible(n == areas::Reports);
+        m_reportsMenu->menuAction()->setVisible(n == workareas::Reports);
     }
 
     // Alt+letter reaches only the open area.
     dropAccessKeys(m_workPanel);
     restoreAccessKeys(m_tab->widget(n));
 
-    if (areas::isEntryArea(n)) {
+    if (workareas::isEntryArea(n)) {
         PutCList(info.kind);
         ClearFields(info.kind);
         if (work) {
             work->showNumberField();
-            if (n != areas::Member)
+            if (n != workareas::Member)
                 work->setReceivingPerson(user.nameCode, user.memberName);
-            if (n == areas::Cashier)
+            if (n == workareas::Cashier)
                 work->setYearTotalsCaption(
-                    areas::yearTotalsCaption(m_session.clock().today().year()));
+                    workareas::yearTotalsCaption(m_session.clock().today().year()));
             work->focusFirstField();
         }
     } else if (work) {
@@ -502,7 +502,7 @@ void KESOForm::showAreaTab(int n) {
     }
     m_tab->setCurrentIndex(n);
     m_tab->setEnabled(true);
-    m_titlePanel->setText(areas::info(n).title);
+    m_titlePanel->setText(workareas::info(n).title);
     m_workRegion->show();
 }
 
@@ -549,16 +549,16 @@ void KESOForm::setButtonsEnabled(bool enabled) {
 }
 
 void KESOForm::setEditIdNoVisible(bool visible) {
-    m_editId->setVisible(visible && m_openArea == areas::Member);
+    m_editId->setVisible(visible && m_openArea == workareas::Member);
 }
 
 void KESOForm::ClearFields(int kind) {
-    if (WorkArea *work = area(areas::areaOfKind(kind)))
+    if (WorkArea *work = area(workareas::areaOfKind(kind)))
         work->clearFields();
 }
 
 void KESOForm::PutCList(int kind) {
-    if (WorkArea *work = area(areas::areaOfKind(kind)))
+    if (WorkArea *work = area(workareas::areaOfKind(kind)))
         work->putCList();
 }
 
@@ -567,13 +567,13 @@ void KESOForm::focusButton(int n, bool focused) {
     label->setStyleSheet(focused ? kLabelFocused : kLabelNormal);
     m_arrow[size_t(n)]->setVisible(focused);
     if (focused)
-        m_comment->setText(areas::info(n).comment);
+        m_comment->setText(workareas::info(n).comment);
 }
 
 // ---------------------------------------------------------------- find panel
 
 void KESOForm::showFind() {
-    if (!areas::hasFind(m_openArea) || !area(m_openArea))
+    if (!workareas::hasFind(m_openArea) || !area(m_openArea))
         return;
     m_tab->setEnabled(false);
     m_findPanel->setAccessKeyActive(true);
@@ -590,7 +590,7 @@ void KESOForm::findNumber() {
     m_findPanel->padNumber();
     const QString number = m_findPanel->number();
     if (!work->findDocument(number))
-        dialogs().warning(areas::notFoundMessage(m_openArea, number));
+        dialogs().warning(workareas::notFoundMessage(m_openArea, number));
     m_findPanel->focusNumber();
 }
 
@@ -598,7 +598,8 @@ void KESOForm::editNumber() {
     WorkArea *work = area(m_openArea);
     if (!work || !m_findPanel->isVisible())
         return;
-    if (const QString refusal = areas::editRefusal(m_session.currentUser()); !refusal.isEmpty()) {
+    if (const QString refusal = workareas::editRefusal(m_session.currentUser());
+        !refusal.isEmpty()) {
         ShowMessage(refusal);
         m_findPanel->focusNumber();
         return;
@@ -606,12 +607,12 @@ void KESOForm::editNumber() {
     m_findPanel->padNumber();
     const QString number = m_findPanel->number();
     if (!work->findDocument(number)) {
-        dialogs().warning(areas::notFoundMessage(m_openArea, number));
+        dialogs().warning(workareas::notFoundMessage(m_openArea, number));
         m_findPanel->focusNumber();
         return;
     }
     if (m_numberEditor)
-        m_numberEditor(m_openArea, areas::info(m_openArea).editKind + number, number,
+        m_numberEditor(m_openArea, workareas::info(m_openArea).editKind + number, number,
                        m_findPanel->numberWidth());
     m_findPanel->focusNumber();
 }

@@ -144,14 +144,8 @@ bool UsersModel::setData(const QModelIndex &index, const QVariant &value, int ro
     }
 
     // A user whose row the supervisor changes signs in with the reset password next time.
-    if (Status s = m_users->update(row); !s) {
+    if (Status s = m_users->updateAndResetPassword(row, m_resetPassword); !s) {
         emit failed(s.error());
-        return false;
-    }
-    if (Status s = m_users->setPassword(row.rowId, m_resetPassword); !s) {
-        m_rows[index.row()] = row;
-        emit failed(s.error());
-        emit dataChanged(this->index(index.row(), 0), this->index(index.row(), ColumnCount - 1));
         return false;
     }
     m_rows[index.row()] = row;

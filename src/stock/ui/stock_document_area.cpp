@@ -8,7 +8,7 @@
 #include "stock/ui/item_line_panel.h"
 #include "store/clock.h"
 #include "store/formats.h"
-#include "store/numbering.h"
+#include "store/lookups.h"
 #include "store/settings.h"
 #include "store/ui/dialogs.h"
 #include "store/ui/field_group.h"

@@ -1,6 +1,6 @@
 #include "stock/ui/stock_work_area.h"
 
-#include "shell/areas.h"
+#include "shell/work_areas.h"
 #include "shell/ui/keso_form.h"
 #include "stock/ui/item_line_panel.h"
 #include "stock/ui/stock_document_area.h"
@@ -66,7 +66,7 @@ void StockWorkArea::closed() {
 
 void registerStockAreas(KESOForm &form, Session &session) {
     const std::pair<int, StockDoc> kinds[] = {
-        {areas::DR, StockDoc::DR}, {areas::STR, StockDoc::STR}, {areas::Replace, StockDoc::Rep}};
+        {workareas::DR, StockDoc::DR}, {workareas::STR, StockDoc::STR}, {workareas::Replace, StockDoc::Rep}};
     for (const auto &[n, doc] : kinds)
         if (!form.area(n))
             form.registerArea(n, std::make_unique<StockWorkArea>(form, session, doc));

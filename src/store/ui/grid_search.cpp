@@ -1,6 +1,7 @@
 #include "store/ui/grid_search.h"
 
 #include "store/data_source.h"
+#include "store/database.h"
 #include "store/trace_buffer.h"
 #include "store/ui/data_source_model.h"
 #include "store/ui/field_routines.h"
@@ -47,12 +48,6 @@ bool isDigitKey(int key) {
 
 bool withCommandModifier(Qt::KeyboardModifiers modifiers) {
     return modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-}
-
-QString quotedField(const QString &name) {
-    QString s = name;
-    s.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + s + QLatin1Char('"');
 }
 
 // The caption taken literally, followed by anything.
@@ -184,7 +179,8 @@ void GridSearch::searchCaption() {
             return;
         Hourglass busy;
         // No match leaves the current row where it is.
-        data.findFirst(quotedField(data.fieldName(field)) + QStringLiteral(" LIKE ? ESCAPE '\\'"),
+        data.findFirst(quoteIdentifier(data.fieldName(field)) +
+                           QStringLiteral(" LIKE ? ESCAPE '\\'"),
                        {beginsWithPattern(m_caption)});
     }
     showCurrent();
@@ -263,7 +259,7 @@ bool GridSearch::TraceMe(int key, int kind) {
     const int field = data.fieldIndex(what.field);
     const bool found =
         field >= 0 &&
-        data.findFirst(quotedField(data.fieldName(field)) + QStringLiteral(" = ?"), {code});
+        data.findFirst(quoteIdentifier(data.fieldName(field)) + QStringLiteral(" = ?"), {code});
     setCaption(QStringLiteral("Search Code: ") + code);
     if (found) {
         showCurrent();

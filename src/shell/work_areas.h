@@ -6,9 +6,10 @@ namespace lumo {
 
 struct CurrentUser;
 
-// The nine areas of the main window: what their buttons say, who may open them and what the
-// find panel and the list refresh call them.
-namespace areas {
+// The nine work areas of the main window (D.R. entry, Member entry, Reports, ...): what their
+// buttons say, who may open them and what the find panel and the list refresh call them. Not
+// to be mixed up with the branch's areas, its outlets, which live in members/areas.h.
+namespace workareas {
 
 enum Area {
     DR = 0,
@@ -68,6 +69,6 @@ QString notFoundMessage(int area, const QString &number);
 QString cashierQuestion();
 QString yearTotalsCaption(int year);
 
-} // namespace areas
+} // namespace workareas
 
 } // namespace lumo

@@ -1,10 +1,10 @@
-#include "shell/areas.h"
+#include "shell/work_areas.h"
 
 #include "shell/users.h"
 
 #include <array>
 
-namespace lumo::areas {
+namespace lumo::workareas {
 
 namespace {
 
@@ -125,4 +125,4 @@ QString yearTotalsCaption(int year) {
     return QStringLiteral("Totals For the Year ") + QString::number(year) + QStringLiteral("...");
 }
 
-} // namespace lumo::areas
+} // namespace lumo::workareas
