@@ -390,6 +390,26 @@ TEST_F(LogFormTest, LogOffSignsAnotherUserIntoTheSameMainWindow) {
     EXPECT_EQ(settings.oldLog(), "ANNA");
 }
 
+TEST_F(LogFormTest, AfterLogOffAndANewSignInTheMainWindowTakesItsKeysWithoutAClick) {
+    ASSERT_NO_FATAL_FAILURE(startWithStaff());
+    signInAs("dev", "d3v");
+    KESOForm *main = form->mainWindow();
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+
+    main->logOffAction()->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    signInAs("anna", "secret");
+    QApplication::processEvents();
+
+    EXPECT_EQ(QApplication::activeWindow(), main);
+    int administrations = 0;
+    session.setUserAdministration([&] { ++administrations; });
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : main;
+    QTest::keyClick(target, Qt::Key_F8, Qt::ControlModifier);
+    EXPECT_EQ(administrations, 1) << "Ctrl+F8 reaches the main window";
+}
+
 TEST_F(LogFormTest, ClearSettingsGestureAsksFirst) {
     const struct {
         Dialogs::Answer answer;

@@ -370,7 +370,7 @@ void MemberArea::onEntered(int index) {
     } else if (index == Credits) {
         const CurrentUser &user = session().currentUser();
         if (m_shown && !(user.superUser && user.level >= 4))
-            field(Credits)->setReadOnly(true);
+            setFieldLocked(field(Credits), true);
     }
 }
 
@@ -388,7 +388,7 @@ void MemberArea::onLeft(int index, bool accepted) {
             m_defaults.datereg = parseDate(field(DateReg)->text());
         break;
     case Credits:
-        field(Credits)->setReadOnly(false);
+        setFieldLocked(field(Credits), false);
         break;
     default:
         break;

@@ -5,6 +5,7 @@
 #include "store/formats.h"
 #include "store/ui/dialogs.h"
 #include "store/ui/field_routines.h"
+#include "store/ui/grid_columns.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -66,6 +67,7 @@ PricePanel::PricePanel(QWidget *parent)
     m_grid->setWordWrap(false);
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     m_grid->installEventFilter(this);
+    keepColumnsFitted(m_grid);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     connect(m_model, &SetupGridModel::refused, this,
             [](const QString &message) { ShowMessage(message); });
@@ -118,7 +120,7 @@ void PricePanel::open(const QString &database, const QString &entry) {
     if (Status s = m_prices.refresh(); !s)
         dialogs().warning(s.error());
     m_model->reload();
-    m_grid->resizeColumnsToContents();
+    fitColumns(m_grid);
     show();
     raise();
     activateWindow();

@@ -6,6 +6,7 @@
 #include "store/ui/data_source_model.h"
 #include "store/ui/dialogs.h"
 #include "store/ui/grid_search.h"
+#include "store/ui/grid_columns.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -63,6 +64,7 @@ SecretaryPanel::SecretaryPanel(QWidget *parent, TraceBuffer &digits)
                                    {QStringLiteral("middlename"), QStringLiteral("Middle Name")}},
                                   this);
     m_search = new GridSearch(m_grid, m_model);
+    keepColumnsFitted(m_grid);
     m_search->useDigitSearch(&m_digits, 2);
     installPickerKeys(m_search);
     m_grid->installEventFilter(this);
@@ -122,7 +124,7 @@ void SecretaryPanel::open(const QString &database, const QString &areacode,
     if (current)
         m_members.findFirst(QStringLiteral("idno = ?"), {m_assignment->text().left(6)});
     m_search->reload();
-    m_grid->resizeColumnsToContents();
+    fitColumns(m_grid);
     m_search->showCurrent();
     m_area->setText(areaName);
     m_digits.clear();

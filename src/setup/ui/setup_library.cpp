@@ -16,6 +16,7 @@
 #include "stock/ui/code_changer_panel.h"
 #include "store/ui/dialogs.h"
 #include "store/ui/lookup_popup.h"
+#include "store/ui/grid_columns.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -234,6 +235,7 @@ QWidget *SetupLibrary::buildGridPage(int page) {
                                                         QAbstractItemView::EditKeyPressed |
                                                         QAbstractItemView::AnyKeyPressed);
     tidyGrid(grid);
+    keepColumnsFitted(grid);
     grid->horizontalHeader()->setSectionsClickable(true);
     grid->installEventFilter(this);
     connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, page](int s) {
@@ -359,7 +361,7 @@ void SetupLibrary::reload(int page) {
         dialogs().warning(s.error());
     if (m_models[size_t(page)]) {
         m_models[size_t(page)]->reload();
-        m_grids[size_t(page)]->resizeColumnsToContents();
+        fitColumns(m_grids[size_t(page)]);
     }
 }
 

@@ -25,12 +25,6 @@ namespace {
 constexpr int kDate = 0;
 constexpr int kTime = 1;
 
-// Focus that moves because another window came up (a message box) is not the user leaving.
-bool userMovedFocus(const QEvent *event) {
-    const auto reason = static_cast<const QFocusEvent *>(event)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-}
-
 QString rootOf(const QString &folder, const QStringList &roots) {
     const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     QString best;
@@ -295,12 +289,14 @@ bool TimePanel::eventFilter(QObject *watched, QEvent *event) {
     const int index = watched == m_dateText[kDate]   ? kDate
                       : watched == m_dateText[kTime] ? kTime
                                                      : -1;
-    if (index >= 0 && event->type() == QEvent::FocusIn && userMovedFocus(event)) {
-        entering(index);
+    if (index >= 0 && event->type() == QEvent::FocusIn) {
+        if (focusEntersField(m_dateText[index], static_cast<QFocusEvent *>(event)))
+            entering(index);
         return false;
     }
-    if (index >= 0 && event->type() == QEvent::FocusOut && userMovedFocus(event)) {
-        leaving(index);
+    if (index >= 0 && event->type() == QEvent::FocusOut) {
+        if (focusLeavesField(m_dateText[index], static_cast<QFocusEvent *>(event)))
+            leaving(index);
         return false;
     }
     if (event->type() != QEvent::KeyPress)

@@ -11,16 +11,6 @@
 
 namespace lumo {
 
-namespace {
-
-// A message box or a menu opening over the field is no move to another field.
-bool isFieldMove(const QFocusEvent *event) {
-    return event->reason() != Qt::ActiveWindowFocusReason &&
-           event->reason() != Qt::PopupFocusReason;
-}
-
-} // namespace
-
 FieldGroup::FieldGroup(QObject *parent)
     : QObject(parent) {}
 
@@ -113,13 +103,13 @@ bool FieldGroup::eventFilter(QObject *watched, QEvent *event) {
         }
     }
     case QEvent::FocusIn:
-        if (isFieldMove(static_cast<QFocusEvent *>(event))) {
+        if (focusEntersField(m_fields[index], static_cast<QFocusEvent *>(event))) {
             m_tez.aGotFocus(index);
             emit entered(index);
         }
         return false;
     case QEvent::FocusOut: {
-        if (!isFieldMove(static_cast<QFocusEvent *>(event)))
+        if (!focusLeavesField(m_fields[index], static_cast<QFocusEvent *>(event)))
             return false;
         const QString kind = TezClass::tag(m_fields[index]).mid(1);
         bool accepted = true;

@@ -6,6 +6,8 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -22,6 +24,17 @@ namespace lumo {
 namespace {
 
 bool g_withArguments = false;
+
+bool isWindowChange(const QFocusEvent *event) {
+    return event->reason() == Qt::ActiveWindowFocusReason ||
+           event->reason() == Qt::PopupFocusReason;
+}
+
+// Per window, the field that lost the focus to another window.
+QHash<const QWidget *, QPointer<QWidget>> &fieldsAway() {
+    static QHash<const QWidget *, QPointer<QWidget>> away;
+    return away;
+}
 
 int logicalDpiX() {
     const QScreen *s = QGuiApplication::primaryScreen();
@@ -130,7 +143,10 @@ void SetFocusColor(QWidget *field, bool entering) {
         return;
     auto *edit = qobject_cast<QLineEdit *>(field);
     if (entering) {
-        setColours(field, kFocusBackground, kFocusText);
+        if (edit && edit->isReadOnly())
+            setColours(field, kLockedBackground, kLockedText);
+        else
+            setColours(field, kFocusBackground, kFocusText);
         if (edit)
             edit->selectAll();
         return;
@@ -147,6 +163,31 @@ void SetFocusColor(QWidget *field, bool entering) {
 void attachFocusColor(QWidget *field) {
     static FocusColorFilter *filter = new FocusColorFilter(qApp);
     field->installEventFilter(filter);
+}
+
+bool focusEntersField(QWidget *field, const QFocusEvent *event) {
+    const QPointer<QWidget> away = fieldsAway().take(field->window());
+    return !(isWindowChange(event) && away == field);
+}
+
+bool focusLeavesField(QWidget *field, const QFocusEvent *event) {
+    if (isWindowChange(event)) {
+        fieldsAway().insert(field->window(), field);
+        return false;
+    }
+    fieldsAway().remove(field->window());
+    return true;
+}
+
+void setFieldLocked(QLineEdit *field, bool locked) {
+    if (!field)
+        return;
+    field->setReadOnly(locked);
+    if (field->hasFocus())
+        setColours(field, locked ? kLockedBackground : kFocusBackground,
+                   locked ? kLockedText : kFocusText);
+    else
+        setColours(field, Qt::white, Qt::black);
 }
 
 void CenterForm(QWidget *window) {

@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegion>
+#include <QScrollBar>
+#include <QTextDocument>
 
 namespace lumo {
 
@@ -18,14 +20,21 @@ constexpr int kWindowWidth = 5685;
 constexpr int kWindowHeight = 3795;
 constexpr int kOvalWidth = 5670;
 constexpr int kOvalHeight = 3750;
+// The box is taller than its 1335 twips of old, as far as the oval lets it grow, so that the
+// longest messages read whole at a legible size.
 constexpr int kTextLeft = 840;
-constexpr int kTextTop = 1080;
+constexpr int kTextTop = 840;
 constexpr int kTextWidth = 2895;
-constexpr int kTextHeight = 1335;
+constexpr int kTextHeight = 2040;
 constexpr int kGap = 120;
 constexpr int kButtonWidth = 975;
-constexpr int kHeadingTop = 720;
+constexpr int kHeadingTop = 480;
 constexpr int kLineHeight = 300;
+
+// The message is shown at the largest of these sizes at which it reads whole; anything longer
+// scrolls at the smallest.
+constexpr double kLargestPoints = 10;
+constexpr double kSmallestPoints = 7;
 
 const QColor kBackground(0, 0, 64);
 const QColor kOutline(255, 128, 0);
@@ -72,7 +81,7 @@ MsgForm::MsgForm(const QString &text, QWidget *parent)
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    m_text->setFont(bold);
+    m_text->setFont(fittingFont(text, bold));
     QPalette tp = m_text->palette();
     tp.setColor(QPalette::Base, kTextBackground);
     tp.setColor(QPalette::Text, Qt::white);
@@ -98,6 +107,26 @@ MsgForm::MsgForm(const QString &text, QWidget *parent)
         attachDrag(handle, this);
 
     m_ok->setFocus(Qt::OtherFocusReason);
+}
+
+QFont MsgForm::fittingFont(const QString &text, QFont font) const {
+    m_text->ensurePolished();
+    const int frame = 2 * m_text->frameWidth();
+    const QSize room(twipsToPixelsX(kTextWidth) - frame -
+                         m_text->verticalScrollBar()->sizeHint().width(),
+                     twipsToPixelsY(kTextHeight) - frame);
+    QTextDocument doc;
+    doc.setDocumentMargin(m_text->document()->documentMargin());
+    doc.setPlainText(text);
+    for (double points = kLargestPoints; points >= kSmallestPoints; points -= 0.5) {
+        font.setPointSizeF(points);
+        doc.setDefaultFont(font);
+        doc.setTextWidth(room.width());
+        if (doc.size().height() <= room.height())
+            return font;
+    }
+    font.setPointSizeF(kSmallestPoints);
+    return font;
 }
 
 bool MsgForm::eventFilter(QObject *watched, QEvent *event) {

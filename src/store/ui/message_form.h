@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QFont>
 
 class QLabel;
 class QPlainTextEdit;
@@ -29,6 +30,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The largest size of the font at which the whole text fits the box.
+    QFont fittingFont(const QString &text, QFont font) const;
+
     QLabel *m_heading = nullptr;
     QPlainTextEdit *m_text = nullptr;
     QPushButton *m_ok = nullptr;
