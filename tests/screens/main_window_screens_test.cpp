@@ -50,7 +50,7 @@ protected:
     MainWindowScreens() {
         const QString data = files.path(QStringLiteral("data"));
         QDir().mkpath(data + QStringLiteral("/2010"));
-        const QString made = files.make(test::FileKind::Year);
+        const QString made = files.make(FileKind::Year);
         yearPath = yearDatabasePath(data, 2010);
         QFile::copy(made, yearPath);
         QFile::setPermissions(yearPath, QFile::permissions(yearPath) | QFileDevice::WriteOwner);

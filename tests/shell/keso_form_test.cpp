@@ -378,10 +378,16 @@ TEST_F(MainWindow, AreaLabelsGreyOutWithTheirButtonsWhileAnAreaIsOpen) {
     EXPECT_GT(pixels(form->hLabel(0), lit), 0);
     EXPECT_EQ(pixels(form->hLabel(0), grey), 0);
 
+    auto middle = [](QPushButton *b) {
+        const QImage image = b->grab().toImage();
+        return image.pixelColor(image.width() / 2, image.height() / 2).lightness();
+    };
+    const int litButton = middle(form->hButt(0));
     form->openArea(2);
     for (int n : {0, 2, 8}) {
         SCOPED_TRACE(n);
         EXPECT_FALSE(form->hButt(n)->isEnabled());
+        EXPECT_LT(middle(form->hButt(n)), litButton / 2) << "a disabled button looks sunk";
         EXPECT_EQ(pixels(form->hLabel(n), lit), 0) << "a closed area's label does not look open";
         EXPECT_GT(pixels(form->hLabel(n), grey), 0);
     }

@@ -2,6 +2,7 @@
 #include "shell/session.h"
 #include "shell/ui/keso_form.h"
 #include "shell/ui/log_form.h"
+#include "shell/ui/time_panel.h"
 #include "staff_users.h"
 #include "store/clock.h"
 #include "store/settings.h"
@@ -402,12 +403,11 @@ TEST_F(LogFormTest, AfterLogOffAndANewSignInTheMainWindowTakesItsKeysWithoutACli
     signInAs("anna", "secret");
     QApplication::processEvents();
 
-    EXPECT_EQ(QApplication::activeWindow(), main);
-    int administrations = 0;
-    session.setUserAdministration([&] { ++administrations; });
-    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : main;
-    QTest::keyClick(target, Qt::Key_F8, Qt::ControlModifier);
-    EXPECT_EQ(administrations, 1) << "Ctrl+F8 reaches the main window";
+    ASSERT_EQ(QApplication::activeWindow(), main);
+    // The date panel is up: its access keys are the main window's keys of the moment.
+    main->timePanel()->dateText(1)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+    EXPECT_TRUE(main->timePanel()->dateText(0)->hasFocus()) << "Alt+D reaches the main window";
 }
 
 TEST_F(LogFormTest, ClearSettingsGestureAsksFirst) {

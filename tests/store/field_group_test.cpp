@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -106,8 +107,8 @@ TEST(FieldGroup, FocusComingBackFromAnotherWindowKeepsWhatWasTypedAndIsNoLeaving
     GroupWindow w;
     GroupWindow::activate(&w.window);
     int entered = 0, left = 0;
-    QObject::connect(&w.group, &FieldGroup::entered, [&](int) { ++entered; });
-    QObject::connect(&w.group, &FieldGroup::left, [&](int, bool) { ++left; });
+    QObject::connect(&w.group, &FieldGroup::entered, [&](int i) { entered += i == 1; });
+    QObject::connect(&w.group, &FieldGroup::left, [&](int i, bool) { left += i == 1; });
     QLineEdit *date = w.group.field(1);
     w.group.setQuietly(1, "January 5, 2011");
     date->setFocus(Qt::TabFocusReason);
@@ -133,7 +134,9 @@ TEST(FieldGroup, FocusComingBackFromAnotherWindowKeepsWhatWasTypedAndIsNoLeaving
 }
 
 TEST(FieldLook, ALockedFieldLooksLockedWhileItHasTheFocus) {
+    test::ScriptedDialogs dialogs;
     GroupWindow w;
+    w.group.setQuietly(2, "0.00");
     GroupWindow::activate(&w.window);
     QLineEdit *f = w.group.field(0);
     auto base = [f] { return f->palette().color(QPalette::Base); };

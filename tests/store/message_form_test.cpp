@@ -100,6 +100,7 @@ TEST(MsgForm, TheLongestMessagesReadWholeWithoutScrollingAtALegibleSize) {
     }
     // A short message keeps a comfortable size.
     MsgForm brief("Last Name field should not be empty. Re-check entries.");
+    showActive(brief);
     EXPECT_GE(brief.messageBox()->font().pointSizeF(), 9.0);
 }
 

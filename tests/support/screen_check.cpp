@@ -10,6 +10,8 @@
 #include <QTabBar>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace lumo::test {
 
 namespace {
@@ -45,35 +47,54 @@ bool scrolls(const QWidget *w, const QWidget *window) {
     return false;
 }
 
+// Every column in sight, every heading whole; a cell may be cut only in the widest columns,
+// narrowed to share what the short ones leave (a short column is never cut while a column that
+// needs more shows whole).
 void checkGrid(const QTableView *grid, QStringList &out) {
     const QAbstractItemModel *model = grid->model();
     const QHeaderView *header = grid->horizontalHeader();
     if (!model)
         return;
+    struct Column {
+        int index, width, needed;
+        QString heading, cutText;
+    };
+    QList<Column> columns;
     int total = 0;
+    const QFontMetrics fm = grid->fontMetrics();
     for (int c = 0; c < model->columnCount(); ++c) {
         if (grid->isColumnHidden(c))
             continue;
-        const int width = header->sectionSize(c);
-        total += width;
-        const QString heading = model->headerData(c, Qt::Horizontal).toString();
-        if (header->isVisible() &&
-            header->fontMetrics().horizontalAdvance(heading) + kCellPadding > width)
-            out << nameOf(grid) + QStringLiteral(": heading \"%1\" cut").arg(heading);
-        const QFontMetrics fm = grid->fontMetrics();
+        Column column{c, header->sectionSize(c), 0,
+                      model->headerData(c, Qt::Horizontal).toString(), {}};
+        total += column.width;
+        if (!header->isHidden() &&
+            header->fontMetrics().horizontalAdvance(column.heading) + kCellPadding > column.width)
+            out << nameOf(grid) + QStringLiteral(": heading \"%1\" cut").arg(column.heading);
         for (int r = 0; r < qMin(model->rowCount(), kRowsChecked); ++r) {
             const QString text = model->index(r, c).data(Qt::DisplayRole).toString();
-            if (text.contains(QLatin1Char('\n')))
-                continue;
-            if (fm.horizontalAdvance(text) + kCellPadding > width) {
-                out << nameOf(grid) + QStringLiteral(": cell \"%1\" of \"%2\" cut").arg(text, heading);
+            const int needed = fm.horizontalAdvance(text) + kCellPadding;
+            column.needed = std::max(column.needed, needed);
+            if (needed > column.width && column.cutText.isEmpty())
+                column.cutText = text;
+        }
+        columns << column;
+    }
+    for (const Column &cut : columns) {
+        if (cut.cutText.isEmpty())
+            continue;
+        for (const Column &whole : columns)
+            if (whole.cutText.isEmpty() && whole.needed > cut.width) {
+                out << nameOf(grid) +
+                           QStringLiteral(": cell \"%1\" of \"%2\" cut while \"%3\" shows whole")
+                               .arg(cut.cutText, cut.heading, whole.heading);
                 break;
             }
-        }
     }
     if (total > grid->viewport()->width() + 1)
-        out << nameOf(grid) +
-                   QStringLiteral(": columns %1 px wide in %2 px").arg(total).arg(grid->viewport()->width());
+        out << nameOf(grid) + QStringLiteral(": columns %1 px wide in %2 px")
+                                  .arg(total)
+                                  .arg(grid->viewport()->width());
 }
 
 } // namespace

@@ -13,8 +13,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace lumo {
 
@@ -37,6 +40,8 @@ PricePanel::PricePanel(QWidget *parent)
     QFont bold = m_heading->font();
     bold.setBold(true);
     m_heading->setFont(bold);
+    // A long item name takes a second line rather than the panel's width.
+    m_heading->setWordWrap(true);
 
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("PriceGrid"));
@@ -68,7 +73,17 @@ PricePanel::PricePanel(QWidget *parent)
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     m_grid->installEventFilter(this);
     keepColumnsFitted(m_grid);
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+    // Never so narrow that a code, a date or a price is cut; only the description gives way.
+    const QString widest[] = {QStringLiteral("00000000"), QStringLiteral("000"), QString(),
+                              QStringLiteral("12/31/2099"), QStringLiteral("12/31/2099"),
+                              QStringLiteral("9,999,999.99")};
+    int least = m_grid->verticalHeader()->sizeHint().width() + 2 * m_grid->frameWidth() +
+                m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        least += std::max(m_grid->horizontalHeader()->sectionSizeHint(c),
+                          m_grid->fontMetrics().horizontalAdvance(widest[c]) + 12);
+    m_grid->setMinimumWidth(least);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     connect(m_model, &SetupGridModel::refused, this,
             [](const QString &message) { ShowMessage(message); });
     connect(m_model, &SetupGridModel::writeFailed, this, [](const QString &message) {

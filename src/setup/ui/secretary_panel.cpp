@@ -6,6 +6,7 @@
 #include "store/ui/data_source_model.h"
 #include "store/ui/dialogs.h"
 #include "store/ui/grid_search.h"
+#include "store/ui/field_routines.h"
 #include "store/ui/grid_columns.h"
 
 #include <QHBoxLayout>
@@ -131,8 +132,7 @@ void SecretaryPanel::open(const QString &database, const QString &areacode,
     m_search->clearCaption();
 
     if (QWidget *page = parentWidget())
-        setGeometry(page->width() / 8, page->height() / 10, page->width() * 3 / 4,
-                    page->height() * 4 / 5);
+        placeOver(this, page, QSize(page->width() * 3 / 4, page->height() * 4 / 5));
     show();
     raise();
     activateWindow();

@@ -135,6 +135,8 @@ SetupLibrary::SetupLibrary(QWidget *parent)
     setObjectName(QStringLiteral("SetupLibrary"));
     m_tab = new QTabWidget(this);
     m_tab->setObjectName(QStringLiteral("SetupTab"));
+    // Every page's tab in sight: the page is as wide as its tabs (the work panel scrolls).
+    m_tab->setUsesScrollButtons(false);
     for (int page = 0; page < PageCount; ++page) {
         QWidget *w = page == PricePage ? buildPricePage() : buildGridPage(page);
         m_tab->addTab(w, QString::fromLatin1(pageInfo(page).caption));
@@ -206,6 +208,16 @@ SetupLibrary::SetupLibrary(QWidget *parent)
 }
 
 SetupLibrary::~SetupLibrary() = default;
+
+QSize SetupLibrary::minimumSizeHint() const {
+    QSize room = QWidget::minimumSizeHint();
+    for (const QWidget *panel : std::initializer_list<const QWidget *>{
+             m_areaEditor, m_rangeEditor, m_itemEditor, m_descEditor, m_typeEditor, m_secretaries,
+             m_codeChanger})
+        if (panel)
+            room = room.expandedTo(panel->minimumSizeHint() + QSize(16, 16));
+    return room;
+}
 
 QWidget *SetupLibrary::buildGridPage(int page) {
     const PageInfo &info = pageInfo(page);

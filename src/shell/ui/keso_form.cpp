@@ -191,6 +191,11 @@ void KESOForm::buildButtons(QWidget *column) {
         button->setObjectName(QStringLiteral("HButt(%1)").arg(n));
         button->setAccessibleName(areas::info(n).caption);
         button->setFixedSize(30, 30);
+        // Disabled, it sinks into the dark panel with its label.
+        QPalette sunk = button->palette();
+        sunk.setColor(QPalette::Disabled, QPalette::Button, QColor(48, 64, 64));
+        sunk.setColor(QPalette::Disabled, QPalette::Window, QColor(48, 64, 64));
+        button->setPalette(sunk);
         button->setFocusPolicy(Qt::StrongFocus);
         auto *label = new QLabel(areas::info(n).caption, column);
         label->setStyleSheet(labelStyle(false));

@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QStorageInfo>
 
+#include <algorithm>
+
 namespace lumo {
 
 namespace {
@@ -148,6 +150,9 @@ void TimePanel::fillVolumes() {
 void TimePanel::fill(const QDateTime &now, const QString &folder) {
     m_dateText[kDate]->setText(editDate(now.date()));
     m_dateText[kTime]->setText(displayTime(now.time()));
+    // What a refusal brings back, should the focus already be in a field.
+    for (int i = 0; i < 2; ++i)
+        m_oldText[i] = m_dateText[i]->text();
     m_refusalPending = false;
     setFolderPath(folder);
 }
@@ -163,6 +168,12 @@ void TimePanel::applyLevel(int level) {
 void TimePanel::setFolderPath(const QString &folder) {
     m_folderPath = folder;
     m_folder->setText(QDir::toNativeSeparators(folder));
+    // The path shows whole up to a width that still fits a small screen; a longer one keeps
+    // its tooltip.
+    m_folder->setMinimumWidth(
+        std::min(m_folder->fontMetrics().horizontalAdvance(m_folder->text()) + 16, 400));
+    m_folder->setToolTip(m_folder->text());
+    m_folder->setCursorPosition(0);
     selectVolumeOfFolder();
 }
 

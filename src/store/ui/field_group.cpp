@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace lumo {
 
 FieldGroup::FieldGroup(QObject *parent)
@@ -19,6 +21,10 @@ QLineEdit *FieldGroup::addField(QWidget *parent, const QString &objectName, cons
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(objectName);
     edit->setMaxLength(maxLength);
+    // As wide as the capitals it takes: a name as long as the field allows shows whole.
+    edit->setMinimumWidth(
+        edit->fontMetrics().horizontalAdvance(QString(std::min(maxLength, 50), QLatin1Char('N'))) +
+        12);
     // Installed before the focus colours, so that it sees a field after its clean-up.
     edit->installEventFilter(this);
     attachFocusColor(edit);

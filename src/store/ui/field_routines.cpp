@@ -30,10 +30,15 @@ bool isWindowChange(const QFocusEvent *event) {
            event->reason() == Qt::PopupFocusReason;
 }
 
-// Per window, the field that lost the focus to another window.
-QHash<const QWidget *, QPointer<QWidget>> &fieldsAway() {
-    static QHash<const QWidget *, QPointer<QWidget>> away;
-    return away;
+// Per window: the field entered last, and whether it lost the focus to another window.
+struct FieldFocus {
+    QPointer<QWidget> entered;
+    bool away = false;
+};
+
+QHash<const QWidget *, FieldFocus> &fieldFocus() {
+    static QHash<const QWidget *, FieldFocus> focus;
+    return focus;
 }
 
 int logicalDpiX() {
@@ -166,17 +171,30 @@ void attachFocusColor(QWidget *field) {
 }
 
 bool focusEntersField(QWidget *field, const QFocusEvent *event) {
-    const QPointer<QWidget> away = fieldsAway().take(field->window());
-    return !(isWindowChange(event) && away == field);
+    FieldFocus &focus = fieldFocus()[field->window()];
+    const bool cameBack = isWindowChange(event) && focus.away && focus.entered == field;
+    focus.entered = field;
+    focus.away = false;
+    return !cameBack;
 }
 
 bool focusLeavesField(QWidget *field, const QFocusEvent *event) {
+    FieldFocus &focus = fieldFocus()[field->window()];
+    // A field the focus only passed through (a refusal took it back at once) was never entered.
+    if (focus.entered != field)
+        return false;
     if (isWindowChange(event)) {
-        fieldsAway().insert(field->window(), field);
+        focus.away = true;
         return false;
     }
-    fieldsAway().remove(field->window());
+    focus.entered = nullptr;
     return true;
+}
+
+void placeOver(QWidget *panel, const QWidget *host, const QSize &wanted) {
+    const QSize size = wanted.expandedTo(panel->minimumSizeHint()).boundedTo(host->size());
+    panel->setGeometry((host->width() - size.width()) / 2, (host->height() - size.height()) / 2,
+                       size.width(), size.height());
 }
 
 void setFieldLocked(QLineEdit *field, bool locked) {

@@ -6,6 +6,7 @@
 class QFocusEvent;
 class QKeyEvent;
 class QLineEdit;
+class QSize;
 class QWidget;
 
 namespace lumo {
@@ -36,6 +37,9 @@ void CenterForm(QWidget *window);
 // The same for a panel inside a window, with 500 twips.
 void CenterPanelOnForm(QWidget *window, QWidget *panel);
 void CenterInPanel(QWidget *control, QWidget *panel);
+// A floating panel over `host`: `wanted` large, never below what its contents need nor beyond
+// the host, and centred in it.
+void placeOver(QWidget *panel, const QWidget *host, const QSize &wanted);
 // Lets the window system move a frameless window as if its caption were pressed.
 void DragWindow(QWidget *window);
 // Makes a press on `handle` drag `window` (frameless windows).

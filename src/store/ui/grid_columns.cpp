@@ -13,16 +13,21 @@ namespace lumo {
 
 namespace {
 
+const char *const kFitted = "lumoColumnsFitted";
+
 class ColumnFitter : public QObject {
 public:
     explicit ColumnFitter(QTableView *grid)
         : QObject(grid)
         , m_grid(grid) {
         grid->viewport()->installEventFilter(this);
+        grid->installEventFilter(this);
     }
 
-    bool eventFilter(QObject *, QEvent *event) override {
-        if (event->type() == QEvent::Resize && m_grid)
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        const bool resized = watched != m_grid && event->type() == QEvent::Resize;
+        const bool shown = watched == m_grid && event->type() == QEvent::Show;
+        if ((resized || shown) && m_grid)
             fitColumns(m_grid);
         return false;
     }
@@ -46,7 +51,7 @@ void fitColumns(QTableView *grid) {
     for (int c = 0; c < model->columnCount(); ++c) {
         if (grid->isColumnHidden(c))
             continue;
-        const int heading = header->isVisible() ? header->sectionSizeHint(c) : 0;
+        const int heading = header->isHidden() ? 0 : header->sectionSizeHint(c);
         const int needed =
             std::max(static_cast<const QAbstractItemView *>(grid)->sizeHintForColumn(c), heading);
         columns.append({c, needed, heading});
@@ -74,8 +79,9 @@ void fitColumns(QTableView *grid) {
 }
 
 void keepColumnsFitted(QTableView *grid) {
-    if (!grid || grid->findChild<ColumnFitter *>(QString(), Qt::FindDirectChildrenOnly))
+    if (!grid || grid->property(kFitted).toBool())
         return;
+    grid->setProperty(kFitted, true);
     grid->setTextElideMode(Qt::ElideRight);
     new ColumnFitter(grid);
     if (QAbstractItemModel *model = grid->model()) {
@@ -83,6 +89,12 @@ void keepColumnsFitted(QTableView *grid) {
                          [grid] { fitColumns(grid); });
         QObject::connect(model, &QAbstractItemModel::layoutChanged, grid,
                          [grid] { fitColumns(grid); });
+        // A model that hands its rows over a batch at a time: the first batch is what shows.
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, grid,
+                         [grid](const QModelIndex &parent, int first) {
+                             if (!parent.isValid() && first == 0)
+                                 fitColumns(grid);
+                         });
     }
     fitColumns(grid);
 }

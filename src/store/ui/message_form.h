@@ -30,8 +30,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // The largest size of the font at which the whole text fits the box.
-    QFont fittingFont(const QString &text, QFont font) const;
+    // The box's font at the largest size at which the whole message fits it.
+    void fitText();
 
     QLabel *m_heading = nullptr;
     QPlainTextEdit *m_text = nullptr;
