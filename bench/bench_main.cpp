@@ -3,7 +3,9 @@
 
 #include "bench_data.h"
 #include "code_bench.h"
+#include "credit_bench.h"
 #include "member_bench.h"
+#include "posting_bench.h"
 #include "ratio_reporter.h"
 #include "raw_sql.h"
 #include "report_bench.h"
@@ -210,9 +212,13 @@ int main(int argc, char **argv) {
         registerMemberBenchmarks(data);
         registerCodeBenchmarks(data);
         registerReportBenchmarks(data);
+        registerPostingBenchmarks(data);
+        registerCreditBenchmarks(data);
     }
     RatioReporter reporter;
     reporter.setLimit("NextTRANo", 2.0);
+    reporter.setLimit("invoice discount", 2.0);
+    reporter.setLimit("post month", 3.0);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const bool within = reporter.printTable(std::cout);
     benchmark::Shutdown();

@@ -139,6 +139,8 @@ CREATE INDEX ix_dr_Dates ON dr (Dates);
 CREATE INDEX ix_dr_ToCode ON dr (ToCode);
 CREATE INDEX ix_dr_FromCode ON dr (FromCode);
 CREATE INDEX ix_dr_reccode ON dr (reccode);
+-- The highest posted month is read before every document save: one look-up in these
+CREATE INDEX ix_dr_postedmonth ON dr (CAST(strftime('%m', dateposted) AS INTEGER)) WHERE posted = 1;
 
 CREATE TABLE str (
     STRNo       TEXT COLLATE NOCASE,
@@ -160,6 +162,7 @@ CREATE INDEX ix_str_Dates ON str (Dates);
 CREATE INDEX ix_str_ToCode ON str (ToCode);
 CREATE INDEX ix_str_FromCode ON str (FromCode);
 CREATE INDEX ix_str_reccode ON str (reccode);
+CREATE INDEX ix_str_postedmonth ON str (CAST(strftime('%m', dateposted) AS INTEGER)) WHERE posted = 1;
 
 -- Replacements: FromCode/FromDesc hold the dealer, not an area
 CREATE TABLE rep (
@@ -182,6 +185,7 @@ CREATE INDEX ix_rep_Dates ON rep (Dates);
 CREATE INDEX ix_rep_ToCode ON rep (ToCode);
 CREATE INDEX ix_rep_FromCode ON rep (FromCode);
 CREATE INDEX ix_rep_reccode ON rep (reccode);
+CREATE INDEX ix_rep_postedmonth ON rep (CAST(strftime('%m', dateposted) AS INTEGER)) WHERE posted = 1;
 
 -- Document lines; the item panel writes the first ten columns by position
 CREATE TABLE drdetails (
@@ -281,6 +285,7 @@ CREATE INDEX ix_tra_NameCode_tratype ON tra (NameCode, tratype);
 CREATE INDEX ix_tra_duedate ON tra (duedate);
 CREATE INDEX ix_tra_reccode ON tra (reccode);
 CREATE INDEX ix_tra_UpCode ON tra (UpCode);
+CREATE INDEX ix_tra_postedmonth ON tra (CAST(strftime('%m', dateposted) AS INTEGER)) WHERE posted = 1;
 -- Next T.R.A. and cash-receipt numbers read the top of these expressions
 CREATE INDEX ix_tra_trano_num ON tra (CAST(substr(TRANo, -6) AS INTEGER));
 CREATE INDEX ix_tra_cashno_num ON tra (CAST(substr(nameadd, -8) AS INTEGER)) WHERE tratype='CSH';
@@ -313,6 +318,7 @@ CREATE INDEX ix_ofr_paycode ON ofr (paycode);
 CREATE INDEX ix_ofr_reccode ON ofr (reccode);
 CREATE INDEX ix_ofr_duedate ON ofr (duedate);
 CREATE INDEX ix_ofr_areacode ON ofr (areacode);
+CREATE INDEX ix_ofr_postedmonth ON ofr (CAST(strftime('%m', dateposted) AS INTEGER)) WHERE posted = 1;
 CREATE INDEX ix_ofr_orno_num ON ofr (CAST(substr(ORNo, -8) AS INTEGER));
 
 CREATE TABLE rebates (

@@ -1,4 +1,6 @@
+#include "credit/ui/schedule_setup.h"
 #include "members/ui/member_work_area.h"
+#include "reports/ui/reports_area.h"
 #include "setup/ui/setup_area.h"
 #include "shell/areas.h"
 #include "shell/session.h"
@@ -53,6 +55,10 @@ int main(int argc, char **argv) {
             lumo::registerMemberArea(*form, session);
         if (form && !form->area(lumo::areas::Setup))
             lumo::registerSetupArea(*form);
+        if (form && !form->area(lumo::areas::Reports))
+            lumo::registerReportsArea(*form, session);
+        if (form)
+            lumo::registerScheduleSetup(*form, session);
     });
     logForm.show();
     return app.exec();

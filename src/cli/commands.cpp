@@ -1,8 +1,11 @@
 #include "cli/commands.h"
 
 #include "shell/years.h"
+#include "store/formats.h"
+#include "store/money.h"
 
 #include <QCoreApplication>
+#include <QJsonDocument>
 #include <QTextStream>
 
 #include <algorithm>
@@ -19,11 +22,20 @@ std::vector<Command> &registry() {
 
 // Options that take a value; anything else starting with "--" is a flag.
 const QStringList kValueOptions = {
-    QStringLiteral("--db"),       QStringLiteral("--data"),   QStringLiteral("--year"),
-    QStringLiteral("--users"),    QStringLiteral("--dir"),    QStringLiteral("--scale"),
-    QStringLiteral("--seed"),     QStringLiteral("--pdf"),    QStringLiteral("--formula0"),
-    QStringLiteral("--formula1"), QStringLiteral("--text-a"), QStringLiteral("--text-b"),
-    QStringLiteral("--password"), QStringLiteral("--date"),   QStringLiteral("--until"),
+    QStringLiteral("--db"),       QStringLiteral("--data"),    QStringLiteral("--year"),
+    QStringLiteral("--users"),    QStringLiteral("--dir"),     QStringLiteral("--scale"),
+    QStringLiteral("--seed"),     QStringLiteral("--pdf"),     QStringLiteral("--formula0"),
+    QStringLiteral("--formula1"), QStringLiteral("--text-a"),  QStringLiteral("--text-b"),
+    QStringLiteral("--password"), QStringLiteral("--date"),    QStringLiteral("--until"),
+    QStringLiteral("--today"),    QStringLiteral("--time"),    QStringLiteral("--user"),
+    QStringLiteral("--schedule"), QStringLiteral("--number"),  QStringLiteral("--outlet"),
+    QStringLiteral("--member"),   QStringLiteral("--type"),    QStringLiteral("--upline"),
+    QStringLiteral("--discount"), QStringLiteral("--divisor"), QStringLiteral("--discount3"),
+    QStringLiteral("--month"),
+    QStringLiteral("--id"),       QStringLiteral("--last"),    QStringLiteral("--first"),
+    QStringLiteral("--middle"),   QStringLiteral("--address"), QStringLiteral("--tel"),
+    QStringLiteral("--sex"),      QStringLiteral("--status"),  QStringLiteral("--registered"),
+    QStringLiteral("--active"),   QStringLiteral("--credit"),
 };
 
 void printHelp(QTextStream &stream) {
@@ -60,6 +72,29 @@ QString Invocation::yearDatabase(QString *error) const {
     return {};
 }
 
+std::optional<QDateTime> Invocation::now(QString *error) const {
+    QDateTime moment = QDateTime::currentDateTime();
+    if (has(QStringLiteral("--today"))) {
+        const QDate day = parseDate(option(QStringLiteral("--today")));
+        if (!day.isValid()) {
+            if (error)
+                *error = QStringLiteral("--today: not a date: %1").arg(option("--today"));
+            return std::nullopt;
+        }
+        moment.setDate(day);
+    }
+    if (has(QStringLiteral("--time"))) {
+        const QTime time = parseTime(option(QStringLiteral("--time")));
+        if (!time.isValid()) {
+            if (error)
+                *error = QStringLiteral("--time: not a time: %1").arg(option("--time"));
+            return std::nullopt;
+        }
+        moment.setTime(time);
+    }
+    return moment;
+}
+
 void registerCommand(Command command) {
     registry().push_back(std::move(command));
 }
@@ -73,6 +108,20 @@ int fail(const QString &reason) {
     QTextStream stream(stderr);
     stream << reason << "\n";
     return 1;
+}
+
+int usage(const QString &line) {
+    QTextStream stream(stderr);
+    stream << "Usage: lumo-cli " << line << "\n";
+    return 2;
+}
+
+void outJson(const QJsonObject &object) {
+    out(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+}
+
+double jsonMoney(double amount) {
+    return roundAmount(amount);
 }
 
 QString programDir() {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QDateTime>
+#include <QJsonObject>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace lumo::cli {
 
@@ -17,6 +20,9 @@ struct Invocation {
     QString option(const QString &name) const { return options.value(name); }
     // The yearly database: --db FILE, or --data DIR --year YYYY. Empty with `error` set if neither.
     QString yearDatabase(QString *error) const;
+    // The moment of this run: --today DATE and --time "hh:mm:ss AM" over the system clock.
+    // Empty with `error` set when either is not a date or time.
+    std::optional<QDateTime> now(QString *error) const;
 };
 
 struct Command {
@@ -37,6 +43,12 @@ int run(const QStringList &arguments);
 // Output helpers: one value per line on standard output; reasons on standard error.
 void out(const QString &line);
 int fail(const QString &reason);
+// Wrong usage: the usage line on standard error, exit 2.
+int usage(const QString &line);
+// A structured answer: one JSON object on one line.
+void outJson(const QJsonObject &object);
+// An amount as JSON carries it: rounded to the centavo.
+double jsonMoney(double amount);
 
 // The folder of the program (its executables, templates and scratch files).
 QString programDir();

@@ -1,12 +1,185 @@
-// Member register commands.
+// Member register commands: the same register calls, checks and messages as Member Entry.
 
 #include "cli/commands.h"
 
+#include "members/member_fields.h"
 #include "members/member_register.h"
+#include "shell/users.h"
+#include "store/field_checks.h"
+#include "store/formats.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <optional>
 
 namespace lumo::cli {
 
 namespace {
+
+const QString kSaveUsage = QStringLiteral(
+    "Usage: lumo-cli --db FILE --users FILE save-member --id ID --last NAME --first NAME "
+    "[--middle NAME] [--address TEXT] [--tel TEXT] [--sex MALE|FEMALE] [--status CODE] "
+    "[--registered DATE] [--active YES|NO] [--credit AMOUNT] [--upline ID] --user NAME");
+const QString kDeleteUsage =
+    QStringLiteral("Usage: lumo-cli --db FILE --users FILE delete-member ID --user NAME");
+
+int usage(const QString &text) {
+    fail(text);
+    return 2;
+}
+
+// The user named by --user in the users file, as the register's level rules read it.
+std::optional<MemberEditor> editorOf(const Invocation &inv, int *exitCode) {
+    const QString name = inv.option(QStringLiteral("--user")).trimmed();
+    const QString file = inv.option(QStringLiteral("--users"));
+    if (name.isEmpty() || file.isEmpty()) {
+        *exitCode = usage(QStringLiteral("Give the user with --user NAME and the users file with "
+                                         "--users FILE."));
+        return std::nullopt;
+    }
+    auto users = UsersFile::open(file);
+    if (!users) {
+        *exitCode = fail(users.error());
+        return std::nullopt;
+    }
+    auto rows = users->all();
+    if (!rows) {
+        *exitCode = fail(rows.error());
+        return std::nullopt;
+    }
+    for (const UserRow &row : *rows) {
+        if (row.userName.compare(name, Qt::CaseInsensitive) == 0)
+            return MemberEditor{name.left(1).toUpper() + name.mid(1), row.level,
+                                row.isSuperUser()};
+    }
+    *exitCode = fail(QStringLiteral("There is no user %1 in %2.").arg(name, file));
+    return std::nullopt;
+}
+
+std::optional<MemberRegister> registerOf(const Invocation &inv, int *exitCode) {
+    QString error;
+    const QString db = inv.yearDatabase(&error);
+    if (db.isEmpty()) {
+        *exitCode = usage(error);
+        return std::nullopt;
+    }
+    auto editor = editorOf(inv, exitCode);
+    if (!editor)
+        return std::nullopt;
+    return MemberRegister(db, *editor);
+}
+
+int report(const Outcome &outcome) {
+    return fail(outcome.message());
+}
+
+int saveMember(const Invocation &inv) {
+    if (!inv.args.isEmpty() || !inv.has(QStringLiteral("--id")) ||
+        !inv.has(QStringLiteral("--last")) || !inv.has(QStringLiteral("--first")))
+        return usage(kSaveUsage);
+    int code = 0;
+    auto reg = registerOf(inv, &code);
+    if (!reg)
+        return code;
+
+    const QString id = padCode(CleanEntry(inv.option(QStringLiteral("--id"))), 6);
+    // What is not given keeps its stored value, or a new member's default.
+    auto stored = reg->find(id);
+    if (stored.isFailed())
+        return fail(stored.message());
+    const bool exists = stored.value().has_value();
+    QStringList texts;
+    if (exists) {
+        texts = *stored.value();
+    } else {
+        QString error;
+        const std::optional<QDateTime> now = inv.now(&error);
+        if (!now)
+            return usage(error);
+        const MemberDefaults defaults;
+        texts = QStringList(MemberField::Count, QString());
+        texts[MemberField::Sex] = defaults.sex;
+        texts[MemberField::StatCode] = defaults.statcode;
+        texts[MemberField::DateReg] = longDate(now->date());
+        texts[MemberField::Actives] = defaults.actives;
+        texts[MemberField::Credits] = formatAmount(0);
+    }
+    texts[MemberField::IdNo] = id;
+
+    const struct {
+        const char *option;
+        int field;
+    } plain[] = {{"--last", MemberField::LastName},     {"--first", MemberField::FirstName},
+                 {"--middle", MemberField::MiddleName}, {"--address", MemberField::Address},
+                 {"--tel", MemberField::TelNo}};
+    for (const auto &p : plain)
+        if (inv.has(QLatin1String(p.option)))
+            texts[p.field] = CleanEntry(inv.option(QLatin1String(p.option)));
+
+    // The fields that take only their own values refuse anything else as wrong usage.
+    const struct {
+        const char *option;
+        int field;
+        std::optional<QString> (*entry)(const QString &);
+    } chosen[] = {{"--sex", MemberField::Sex, sexEntry},
+                  {"--status", MemberField::StatCode, statusEntry},
+                  {"--active", MemberField::Actives, activeEntry}};
+    for (const auto &c : chosen) {
+        if (!inv.has(QLatin1String(c.option)))
+            continue;
+        const std::optional<QString> value = c.entry(inv.option(QLatin1String(c.option)));
+        if (!value)
+            return usage(kSaveUsage);
+        texts[c.field] = *value;
+    }
+    texts[MemberField::StatDesc] = statusDescription(texts[MemberField::StatCode]);
+
+    if (inv.has(QStringLiteral("--registered"))) {
+        const QDate date = fieldDate(inv.option(QStringLiteral("--registered")));
+        if (!date.isValid())
+            return fail(dateFieldMessage());
+        texts[MemberField::DateReg] = longDate(date);
+    }
+    if (inv.has(QStringLiteral("--credit"))) {
+        const std::optional<double> credit =
+            fieldNumber(inv.option(QStringLiteral("--credit")), 0, kMaxCreditLine);
+        if (!credit)
+            return fail(numberFieldMessage(0, kMaxCreditLine));
+        texts[MemberField::Credits] = formatAmount(*credit);
+    }
+    QString upline;
+    if (inv.has(QStringLiteral("--upline")))
+        upline = padCode(CleanEntry(inv.option(QStringLiteral("--upline"))), 6);
+
+    MemberFields fields;
+    for (const QString &t : texts)
+        fields << std::optional<QString>(t);
+    const auto saved = reg->save(fields, MemberRegister::SaveAs::Either, upline);
+    if (!saved)
+        return report(saved);
+    QJsonObject answer;
+    answer.insert(QStringLiteral("id"), saved.value().idno);
+    answer.insert(QStringLiteral("name"), saved.value().name);
+    answer.insert(QStringLiteral("updated"), saved.value().updated);
+    answer.insert(QStringLiteral("documents_renamed"), saved.value().documentsRenamed);
+    out(QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact)));
+    return 0;
+}
+
+int deleteMember(const Invocation &inv) {
+    if (inv.args.size() != 1)
+        return usage(kDeleteUsage);
+    int code = 0;
+    auto reg = registerOf(inv, &code);
+    if (!reg)
+        return code;
+    const QString id = padCode(CleanEntry(inv.args[0]), 6);
+    const Outcome removed = reg->remove(id);
+    if (!removed)
+        return report(removed);
+    return 0;
+}
 
 int nextMemberId(const Invocation &inv) {
     QString error;
@@ -24,6 +197,14 @@ int nextMemberId(const Invocation &inv) {
 
 const Registrar nextId{{QStringLiteral("next-member-id"), QStringLiteral("next-member-id"),
                         QStringLiteral("the lowest I.D. no. that no member has"), nextMemberId}};
+const Registrar save{{QStringLiteral("save-member"),
+                      QStringLiteral("save-member --id ID --last NAME --first NAME [...] --user "
+                                     "NAME"),
+                      QStringLiteral("adds a member, or updates the I.D. given (JSON)"),
+                      saveMember}};
+const Registrar remove{{QStringLiteral("delete-member"),
+                        QStringLiteral("delete-member ID --user NAME"),
+                        QStringLiteral("deletes a member that nothing names"), deleteMember}};
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "reports/engine/page_painter.h"
 #include "reports/engine/text_dump.h"
 #include "reports/report_engine.h"
+#include "reports/report_options.h"
 #include "store/clock.h"
 #include "store/formats.h"
 
@@ -17,7 +18,7 @@ namespace {
 int report(const Invocation &inv) {
     const QString usage = QStringLiteral(
         "Usage: lumo-cli --db FILE report NUMBER [--formula0 TEXT] [--formula1 TEXT] "
-        "[--text-a TEXT] [--text-b TEXT] [--date MM/DD/YYYY] [--dir PROGRAM-DIR] "
+        "[--text-a TEXT] [--text-b TEXT] [--month M] [--date MM/DD/YYYY] [--dir PROGRAM-DIR] "
         "(--pdf FILE | --text)");
     bool numeric = false;
     const int number = inv.args.value(0).toInt(&numeric);
@@ -29,8 +30,27 @@ int report(const Invocation &inv) {
     const QString year = inv.yearDatabase(&error);
     if (year.isEmpty())
         return fail(error);
+    QString formula0 = inv.option(QStringLiteral("--formula0"));
+    QString textB = inv.option(QStringLiteral("--text-b"));
+    if (inv.has(QStringLiteral("--month"))) {
+        bool okMonth = false;
+        const int month = inv.option(QStringLiteral("--month")).toInt(&okMonth);
+        const auto summary = reportoptions::monthSummaryReport(number, okMonth ? month : 0);
+        if (!summary)
+            return cli::usage(
+                QStringLiteral("report 14|15|16|17|18 --month 1..12 (--pdf FILE | --text)"));
+        formula0 = summary->formula0;
+        textB = summary->selection;
+    }
 
     Clock clock;
+    // The run's moment (--today, --time), then the report's own --date.
+    if (inv.has(QStringLiteral("--today")) || inv.has(QStringLiteral("--time"))) {
+        const auto now = inv.now(&error);
+        if (!now)
+            return fail(error);
+        clock.set(*now);
+    }
     if (inv.has(QStringLiteral("--date"))) {
         const QDate date = parseDate(inv.option(QStringLiteral("--date")));
         if (!date.isValid())
@@ -42,10 +62,9 @@ int report(const Invocation &inv) {
                                                          : programDir(),
                         clock);
     engine.setWorkingDatabase(year);
-    engine.setFormula(0, inv.option(QStringLiteral("--formula0")));
+    engine.setFormula(0, formula0);
     engine.setFormula(1, inv.option(QStringLiteral("--formula1")));
-    const ReportJob job = engine.prepare(number, inv.option(QStringLiteral("--text-a")),
-                                         inv.option(QStringLiteral("--text-b")));
+    const ReportJob job = engine.prepare(number, inv.option(QStringLiteral("--text-a")), textB);
     auto doc = engine.render(job);
     if (!doc)
         return fail(ReportEngine::cannotRunMessage(job) + QLatin1Char('\n') + doc.error());

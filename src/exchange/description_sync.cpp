@@ -1,5 +1,7 @@
 #include "exchange/description_sync.h"
 
+#include "store/references.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -10,47 +12,26 @@ namespace lumo {
 
 namespace {
 
-// One rewrite: "<table>.<name column> = name where <code column> = code".
-struct Rewrite {
-    const char *table;
-    const char *nameColumn;
-    const char *codeColumn;
-};
-
 struct TabPlan {
     const char *title;
     const char *rowsSql; // name, code (areas: Description, description2, codes)
-    std::vector<std::vector<Rewrite>> passes;
+    CodeKind kind;
 };
 
 const TabPlan &planOf(SyncTab tab) {
     static const TabPlan areas{
         "Area Codes",
         "SELECT Description, description2, codes FROM area ORDER BY description, rowid",
-        {{{"dr", "todesc", "tocode"},
-          {"dr", "fromdesc", "fromcode"},
-          {"dummy", "areadesc", "areacode"},
-          {"ofr", "areadesc", "areacode"},
-          {"rebates", "areadesc", "areacode"}},
-         {{"setuptra", "areadesc", "areacode"},
-          {"rep", "todesc", "tocode"},
-          {"str", "todesc", "tocode"},
-          {"str", "fromdesc", "fromcode"},
-          {"tra", "outdesc", "outcode"}}}};
+        CodeKind::AreaCode};
     static const TabPlan items{"Item Names",
                                "SELECT itemname, itemcode FROM items ORDER BY itemname, rowid",
-                               {{{"drdetails", "itemdesc", "itemcode"},
-                                 {"repdetails", "itemdesc", "itemcode"},
-                                 {"tradetails", "itemdesc", "itemcode"},
-                                 {"strdetails", "itemdesc", "itemcode"}}}};
+                               CodeKind::ItemCode};
     static const TabPlan descriptions{
-        "Item Descriptions",
-        "SELECT descdesc, desccode FROM descz ORDER BY descdesc, rowid",
-        {{{"items", "itemdesc", "desccode"}}}};
-    static const TabPlan types{
-        "Item Types",
-        "SELECT typedesc, typecode FROM typez ORDER BY typedesc, rowid",
-        {{{"items", "itemtype", "typecode"}, {"rebates", "typename", "typecode"}}}};
+        "Item Descriptions", "SELECT descdesc, desccode FROM descz ORDER BY descdesc, rowid",
+        CodeKind::DescriptionCode};
+    static const TabPlan types{"Item Types",
+                               "SELECT typedesc, typecode FROM typez ORDER BY typedesc, rowid",
+                               CodeKind::TypeCode};
     switch (tab) {
     case SyncTab::Areas:
         return areas;
@@ -62,6 +43,19 @@ const TabPlan &planOf(SyncTab tab) {
         return types;
     }
     return areas;
+}
+
+// The rewrites of each pass, in catalogue order: the names kept beside the kind's codes.
+std::vector<std::vector<CodeReference>> passesOf(CodeKind kind) {
+    std::vector<std::vector<CodeReference>> passes;
+    for (const CodeReference &r : references::nameCopies(kind)) {
+        if (r.pass < 1)
+            continue;
+        if (passes.size() < size_t(r.pass))
+            passes.resize(size_t(r.pass));
+        passes[size_t(r.pass) - 1].push_back(r);
+    }
+    return passes;
 }
 
 struct NamedCode {
@@ -201,14 +195,15 @@ SyncOutcome DescriptionSync::run(SyncTab tab, const SyncOptions &options) {
     outcome.rows = int(rows.size());
     const int batchRows = qMax(1, options.batchRows);
 
-    for (size_t p = 0; p < plan.passes.size(); ++p) {
+    const auto passes = passesOf(plan.kind);
+    for (size_t p = 0; p < passes.size(); ++p) {
         outcome.pass = int(p) + 1;
         outcome.rowsDone = 0;
         if (rows.empty())
             break;
 
         std::vector<QSqlQuery> statements;
-        for (const Rewrite &r : plan.passes[p]) {
+        for (const CodeReference &r : passes[p]) {
             QSqlQuery q(m_db.handle());
             const QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
                                     .arg(QLatin1String(r.table), QLatin1String(r.nameColumn),

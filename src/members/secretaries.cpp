@@ -1,15 +1,14 @@
 #include "members/secretaries.h"
 
+#include "store/numbering.h"
+
 #include <QSqlRecord>
 
 namespace lumo {
 
 QString secretaryName(const QString &lastname, const QString &firstname,
                       const QString &middlename) {
-    QString name = lastname + QStringLiteral(", ") + firstname;
-    if (!middlename.isEmpty())
-        name += QLatin1Char(' ') + middlename.left(1) + QLatin1Char('.');
-    return name;
+    return memberDisplayName(lastname, firstname, middlename);
 }
 
 QString secretaryLabel(const QString &fdcode, const QString &fdname) {

@@ -1,5 +1,6 @@
 #include "shell/session.h"
 
+#include "members/member_register.h"
 #include "reports/report_engine.h"
 #include "store/numbering.h"
 
@@ -22,6 +23,12 @@ Session::~Session() = default;
 void Session::setWorkingDatabase(const QString &path) {
     m_workingDatabase = path;
     m_reportEngine->setWorkingDatabase(path);
+}
+
+MemberRegister Session::members() const {
+    return MemberRegister(m_workingDatabase, MemberEditor{m_currentUser.displayName,
+                                                          m_currentUser.level,
+                                                          m_currentUser.superUser});
 }
 
 void Session::setUserAdministration(std::function<void()> open) {

@@ -11,6 +11,7 @@
 namespace lumo {
 
 class Clock;
+class MemberRegister;
 class ReportEngine;
 class Settings;
 
@@ -39,6 +40,9 @@ public:
     const QString &workingDatabase() const { return m_workingDatabase; }
     // The report engine follows it.
     void setWorkingDatabase(const QString &path);
+
+    // The member register of the working database, for the signed-in user.
+    MemberRegister members() const;
 
     // The program's one report engine: templates from the program folder, today from the clock,
     // rows from the working database.

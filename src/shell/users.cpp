@@ -137,6 +137,18 @@ Status UsersFile::update(const UserRow &row) {
                      {row.userName, row.realName, row.level, row.nameCode, row.rowId});
 }
 
+CurrentUser currentUserOf(const UserRow &row, const QString &userName) {
+    CurrentUser u;
+    u.userName = userName;
+    u.displayName = userName.left(1).toUpper() + userName.mid(1);
+    u.level = row.level;
+    u.levelName = levelName(row.level);
+    u.fullName = row.realName;
+    u.nameCode = row.nameCode;
+    u.superUser = row.isSuperUser();
+    return u;
+}
+
 SignInOutcome signIn(UsersFile &users, const QString &userName, const QString &password,
                      bool submittedWithEnter, const QDate &today) {
     SignInOutcome out;
@@ -168,14 +180,7 @@ SignInOutcome signIn(UsersFile &users, const QString &userName, const QString &p
         return out;
     }
     const UserRow &row = **found;
-    CurrentUser &u = out.user;
-    u.userName = userName;
-    u.displayName = userName.left(1).toUpper() + userName.mid(1);
-    u.level = row.level;
-    u.levelName = levelName(row.level);
-    u.fullName = row.realName;
-    u.nameCode = row.nameCode;
-    u.superUser = row.isSuperUser();
+    out.user = currentUserOf(row, userName);
     // A failed stamp must not keep the user out: the step is skipped.
     users.setLastAccess(row.rowId, today);
     out.ok = true;

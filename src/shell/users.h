@@ -87,6 +87,9 @@ struct SignInOutcome {
     CurrentUser user;
 };
 
+// The signed-in user that a row of the users file makes, under the name as it was typed.
+CurrentUser currentUserOf(const UserRow &row, const QString &userName);
+
 SignInOutcome signIn(UsersFile &users, const QString &userName, const QString &password,
                      bool submittedWithEnter, const QDate &today);
 

@@ -1,11 +1,14 @@
 #include "stock/code_changer.h"
 
+#include "store/references.h"
+
 namespace lumo {
 
 QStringList ItemCodeChanger::tables() {
-    return {QStringLiteral("drdetails"),  QStringLiteral("repdetails"),
-            QStringLiteral("tradetails"), QStringLiteral("strdetails"),
-            QStringLiteral("items"),      QStringLiteral("itemprices")};
+    QStringList names;
+    for (const CodeReference &r : references::followingNewCode(CodeKind::ItemCode))
+        names << QLatin1String(r.table);
+    return names;
 }
 
 QString ItemCodeChanger::inUseWarning(const QString &newCode, const QString &owner) {
@@ -72,15 +75,16 @@ ItemCodeChanger::Report ItemCodeChanger::change(const QString &oldCode, const QS
         return Report{Outcome::Failed, QStringLiteral("Item Code ") + oldCode +
                                            QStringLiteral(" is not in the item library.")};
 
-    const QStringList names = tables();
-    for (int i = 0; i < names.size(); ++i) {
+    const QList<CodeReference> refs = references::followingNewCode(CodeKind::ItemCode);
+    for (int i = 0; i < refs.size(); ++i) {
         step(8 * (2 * i + 1));
-        Status s =
-            m_db.exec(QStringLiteral("UPDATE %1 SET itemcode = ? WHERE itemcode = ?").arg(names[i]),
-                      {newCode, oldCode});
+        Status s = m_db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?")
+                                 .arg(QLatin1String(refs[i].table),
+                                      QLatin1String(refs[i].codeColumn)),
+                             {newCode, oldCode});
         if (!s)
             return failed(s.error());
-        if (i + 1 < names.size())
+        if (i + 1 < refs.size())
             step(8 * (2 * i + 2));
     }
     if (Status s = work.commit(); !s)

@@ -1,5 +1,7 @@
 #include "stock/double_numbers.h"
 
+#include "store/references.h"
+
 namespace lumo {
 
 namespace {
@@ -102,16 +104,10 @@ Result<DoubleNo> GetDoubleNo(const QString &workingDatabase, DoubleKind kind,
 }
 
 Result<bool> DeleteOKItem(Database &db, const QString &itemcode) {
-    for (const char *table : {"drdetails", "tradetails", "strdetails", "repdetails"}) {
-        auto used = db.scalar(
-            QStringLiteral("SELECT 1 FROM %1 WHERE itemcode = ? LIMIT 1").arg(QLatin1String(table)),
-            {itemcode});
-        if (!used)
-            return used.status();
-        if (used->isValid())
-            return false;
-    }
-    return true;
+    auto blockers = references::deleteBlockers(db, CodeKind::ItemCode, itemcode);
+    if (!blockers)
+        return blockers.status();
+    return blockers->isEmpty();
 }
 
 Result<bool> DeleteOKItem(const QString &workingDatabase, const QString &itemcode) {

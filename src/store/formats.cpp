@@ -1,5 +1,7 @@
 #include "store/formats.h"
 
+#include "store/money.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -115,11 +117,11 @@ double leadingNumber(const QString &text) {
 }
 
 QString formatAmount(double value) {
-    return english().toString(value, 'f', 2);
+    return english().toString(roundAmount(value), 'f', 2);
 }
 
 QString formatPlain(double value) {
-    return QString::number(value, 'f', 2);
+    return QString::number(roundAmount(value), 'f', 2);
 }
 
 } // namespace lumo

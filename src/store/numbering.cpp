@@ -164,6 +164,14 @@ Result<QString> NextCashNo(const QString &workingDatabase) {
     return withDatabase<QString>(workingDatabase, [](Database &db) { return NextCashNo(db); });
 }
 
+QString memberDisplayName(const QString &lastname, const QString &firstname,
+                          const QString &middlename) {
+    QString name = lastname + QStringLiteral(", ") + firstname;
+    if (!middlename.isEmpty())
+        name += QLatin1Char(' ') + middlename.left(1) + QLatin1Char('.');
+    return name;
+}
+
 Result<QString> GetMemberName(Database &db, const QString &idno) {
     auto row = db.firstRow(QStringLiteral("SELECT lastname, firstname, middlename FROM members "
                                           "WHERE idno = ? LIMIT 1"),
@@ -172,11 +180,8 @@ Result<QString> GetMemberName(Database &db, const QString &idno) {
         return row.status();
     if (row->isEmpty())
         return QStringLiteral("UNKNOWN");
-    QString name = row->value(0).toString() + QStringLiteral(", ") + row->value(1).toString();
-    const QString middle = row->value(2).toString();
-    if (!middle.isEmpty())
-        name += QLatin1Char(' ') + middle.left(1) + QLatin1Char('.');
-    return name;
+    return memberDisplayName(row->value(0).toString(), row->value(1).toString(),
+                             row->value(2).toString());
 }
 
 Result<QString> GetMemberName(const QString &workingDatabase, const QString &idno) {

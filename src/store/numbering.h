@@ -22,7 +22,10 @@ Result<QString> NextORNo(const QString &workingDatabase);
 Result<QString> NextCashNo(Database &db);
 Result<QString> NextCashNo(const QString &workingDatabase);
 
-// "LAST, FIRST M." ("LAST, FIRST" without a middle name); "UNKNOWN" for a code not found.
+// "LAST, FIRST M." ("LAST, FIRST" without a middle name): how documents name a member.
+QString memberDisplayName(const QString &lastname, const QString &firstname,
+                          const QString &middlename);
+// The member's display name; "UNKNOWN" for a code not found.
 Result<QString> GetMemberName(Database &db, const QString &idno);
 Result<QString> GetMemberName(const QString &workingDatabase, const QString &idno);
 // The item's `itemtype`, or "".

@@ -1,6 +1,9 @@
 #include "tools/sample_builder.h"
 
+#include "credit/schedules.h"
+#include "credit/volume_discounts.h"
 #include "store/formats.h"
+#include "store/money.h"
 #include "tools/sample_names.h"
 #include "tools/sample_rng.h"
 
@@ -22,20 +25,13 @@ constexpr int kOpeningStock = 1;
 constexpr int kFirstOutlet = 2;
 
 // Schedule settings at their defaults.
-constexpr int kWeekInterval = 6;
-constexpr int kMonthInterval = 35;
-constexpr int kMonthInterval2 = 60;
-constexpr int kRepetition = 500;
+constexpr ScheduleSettings kSchedule;
 
 // Stock rules of the simulation.
 constexpr int kReorderPoint = 6;
 constexpr int kRestockLevel = 30;
 constexpr int kRestockEvery = 6; // business days
 constexpr int kLinesPerStockDoc = 60;
-
-double round2(double v) {
-    return std::round(v * 100.0) / 100.0;
-}
 
 // A T.R.A. line's value: its net with the T.R.A.'s three rates applied.
 double lineValue(double n, double d1, double d2, double d3) {
@@ -178,8 +174,8 @@ private:
                 continue;
             auto add = [&](const char *code, const char *desc, QDate from, QDate to, double p) {
                 m_itemPrices[size_t(i)].push_back(int(m_y.prices.size()));
-                m_y.prices.push_back(
-                    {i, QString::fromLatin1(code), QString::fromLatin1(desc), from, to, round2(p)});
+                m_y.prices.push_back({i, QString::fromLatin1(code), QString::fromLatin1(desc), from,
+                                      to, roundAmount(p)});
             };
             if (rng.chance(0.3)) {
                 add("001", "REGULAR PRICE", jan1, jun30, item.basePrice);
@@ -246,19 +242,16 @@ private:
         m_schedStart = start;
         for (int k = 0; k < 2; ++k) {
             auto &table = k == 0 ? m_y.sched : m_y.sched2;
-            const int interval = k == 0 ? kMonthInterval : kMonthInterval2;
-            QDate d1 = start, d2 = start.addDays(kWeekInterval);
-            for (int i = 0; i < kRepetition; ++i) {
-                table.push_back({d1, d2, d2.addDays(interval)});
-                d1 = d2.addDays(1);
-                d2 = d1.addDays(kWeekInterval);
-            }
+            const int dueAfter = k == 0 ? kSchedule.monthInterval : kSchedule.monthInterval2;
+            for (const ScheduleWindow &w :
+                 scheduleWindows(start, kSchedule.weekInterval, dueAfter, kSchedule.repetition))
+                table.push_back({w.from, w.to, w.due});
         }
     }
 
     QDate dueDate(const QDate &date, const QString &statCode) const {
         const auto &table = statCode == QLatin1String("1") ? m_y.sched2 : m_y.sched;
-        const qint64 index = m_schedStart.daysTo(date) / (kWeekInterval + 1);
+        const qint64 index = m_schedStart.daysTo(date) / (kSchedule.weekInterval + 1);
         if (index < 0 || index >= qint64(table.size()))
             return date;
         return table[size_t(index)].due;
@@ -448,8 +441,8 @@ private:
         }
         l.qty = qty;
         l.discount = discount;
-        l.gross = round2(l.price * qty);
-        l.net = round2(l.gross - l.price * qty * discount / 100.0);
+        l.gross = roundAmount(l.price * qty);
+        l.net = roundAmount(l.gross - l.price * qty * discount / 100.0);
         return l;
     }
 
@@ -853,7 +846,7 @@ private:
         double d = 0;
         for (int g = 1; g <= 5; ++g)
             d += amounts[size_t(g)] / 1.12 * rate(g, totals[size_t(g)]);
-        return round2(d);
+        return roundAmount(d);
     }
 
     // The invoice discount and net of every previewed T.R.A., from the member's month-to-date
@@ -892,7 +885,7 @@ private:
                         total += sums[size_t(g)];
                     t.prompt = discountOf(
                         sums, month, m_y.members[size_t(member)].statCode == QLatin1String("2"));
-                    t.nets = round2(total - t.prompt);
+                    t.nets = roundAmount(total - t.prompt);
                 }
                 i = j;
             }
@@ -919,7 +912,7 @@ private:
             if (std::abs(g) < 0.005)
                 continue;
             const bool none = m_y.members[size_t(key.first)].statCode == QLatin1String("2");
-            const double left = round2(discountOf(sums, sums, none) - g);
+            const double left = roundAmount(discountOf(sums, sums, none) - g);
             if (left >= 0.5)
                 remaining[key] = left;
         }
@@ -976,7 +969,7 @@ private:
         const auto remaining = remainingMonthDiscounts();
 
         for (const auto &[key, g] : groups) {
-            const double credits = round2(g.credits);
+            const double credits = roundAmount(g.credits);
             if (credits <= 0)
                 continue;
             double promptDisc = 0;
@@ -997,14 +990,14 @@ private:
                            promptDisc);
             } else if (r < 0.73) {
                 addReceipt(rng, g.member, g.record, late(), g.due, credits,
-                           round2(surchargeRate(credits) * credits), 0);
+                           roundAmount(surchargeRate(credits) * credits), 0);
             } else if (r < 0.90) {
-                const double part = round2(credits * rng.real(0.3, 0.7));
+                const double part = roundAmount(credits * rng.real(0.3, 0.7));
                 addReceipt(rng, g.member, g.record, onTime(), g.due, part, 0, 0);
                 if (rng.chance(0.8)) {
-                    const double rest = round2(credits - part);
+                    const double rest = roundAmount(credits - part);
                     addReceipt(rng, g.member, g.record, late(), g.due, rest,
-                               round2(surchargeRate(rest) * rest), 0);
+                               roundAmount(surchargeRate(rest) * rest), 0);
                 }
             }
         }
@@ -1037,7 +1030,7 @@ private:
         r.seconds = rng.range(8 * 3600, 18 * 3600);
         r.member = member;
         r.record = record;
-        r.amount = round2(amount);
+        r.amount = roundAmount(amount);
         r.surcharge = surcharge;
         r.promptz = promptz;
         r.due = due;
@@ -1058,11 +1051,11 @@ private:
         for (const Receipt &r : m_y.receipts)
             collected[r.date] += r.amount + r.surcharge;
         for (const auto &[date, total] : collected) {
-            const double morning = round2(total * rng.real(0.4, 0.7));
+            const double morning = roundAmount(total * rng.real(0.4, 0.7));
             const QStringList &names = banks();
             m_y.deposits.push_back({date, names[rng.range(0, names.size() - 1)], morning, true});
             m_y.deposits.push_back(
-                {date, names[rng.range(0, names.size() - 1)], round2(total - morning), false});
+                {date, names[rng.range(0, names.size() - 1)], roundAmount(total - morning), false});
         }
     }
 
@@ -1120,13 +1113,13 @@ private:
             r.area = kFirstOutlet + key.outlet;
             r.member = key.member;
             r.statCode = status;
-            r.netAmount = round2(gross);
+            r.netAmount = roundAmount(gross);
             r.p1 = rng.pick(std::vector<double>{0, 5, 10, 25});
             r.p2 = rng.pick(std::vector<double>{1.0, 1.10, 1.12});
             r.p3 = rng.pick(std::vector<double>{10, 15, 20});
             const double d = r.netAmount * r.p1 / 100.0;
             const double n = r.netAmount - d;
-            r.amount = round2(d + n / r.p2 * r.p3 / 100.0);
+            r.amount = roundAmount(d + n / r.p2 * r.p3 / 100.0);
             r.month = key.month;
             m_y.rebates.push_back(r);
         }
@@ -1187,24 +1180,6 @@ ScaleSizes scaleSizes(Scale scale) {
         return {50000, 20000, 200, 200000, 8000, 3000};
     }
     return {};
-}
-
-int productGroup(const QString &typeCode) {
-    bool ok = false;
-    const int v = typeCode.trimmed().toInt(&ok);
-    if (!ok)
-        return 0;
-    if (v == 2)
-        return 1;
-    if (v == 1 || (v >= 3 && v <= 39))
-        return 2;
-    if (v >= 40 && v <= 59)
-        return 3;
-    if (v >= 60 && v <= 79)
-        return 4;
-    if (v >= 81 && v <= 99)
-        return 5;
-    return 0;
 }
 
 SampleYear buildYear(const ScaleSizes &sizes, quint64 seed, int year, const QDate &until) {

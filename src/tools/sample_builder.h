@@ -24,10 +24,6 @@ struct ScaleSizes {
 };
 ScaleSizes scaleSizes(Scale scale);
 
-// Product group (`orders` 1..5) of a type code; 0 for codes in no group (0, 80, 100 and up,
-// non-numeric).
-int productGroup(const QString &typeCode);
-
 // Builds the year in memory: the same arguments always give the same year.
 SampleYear buildYear(const ScaleSizes &sizes, quint64 seed, int year, const QDate &until);
 

@@ -55,6 +55,9 @@ const NameCopyCase kCopies[] = {
      QString::fromUtf8("SANTOS, MARIA\u00BA")},
     {"tra", "reccode", "recdesc", kMember, "SANTOS, MARIA*", "SANTOS, MARIA*"},
     {"tra", "reccode", "recdesc", kOther, "CRUZ, ANA", "CRUZ, ANA"},
+    // The upline's name printed on a T.R.A.
+    {"tra", "upcode", "updesc", kMember, "SANTOS, MARIA", kNewName},
+    {"tra", "upcode", "updesc", kOther, "CRUZ, ANA", "CRUZ, ANA"},
     {"rep", "fromcode", "fromdesc", kMember, "SANTOS, MARIA", kNewName},
     {"rep", "reccode", "recdesc", kMember, "SANTOS, MARIA", kNewName},
     {"str", "reccode", "recdesc", kMember, "SANTOS, MARIA", kNewName},
@@ -249,29 +252,35 @@ TEST_P(MemberInUse, DeleteIsRefusedOnlyForTheDocumentsThatNameAMember) {
     EXPECT_EQ(year.text("SELECT count(*) FROM members WHERE idno = ?", {kOther}), "1");
 }
 
-INSTANTIATE_TEST_SUITE_P(Documents, MemberInUse,
-                         testing::Values(UseCase{"NoDocument", "", "", false},
-                                         UseCase{"ReceivedADR", "dr", "reccode", true},
-                                         UseCase{"ReplacementFrom", "rep", "fromcode", true},
-                                         UseCase{"ReceivedAReplacement", "rep", "reccode", true},
-                                         UseCase{"TransferFrom", "str", "fromcode", true},
-                                         UseCase{"ReceivedATransfer", "str", "reccode", true},
-                                         UseCase{"DealerOfATRA", "tra", "namecode", true},
-                                         UseCase{"ReceivedATRA", "tra", "reccode", true},
-                                         UseCase{"UplineOnATRA", "tra", "upcode", true},
-                                         UseCase{"BeingAnUplineIsNoDocument", "uplines", "idno2",
-                                                 false},
-                                         UseCase{"AReceiptIsNotChecked", "ofr", "paycode", false}),
-                         [](const auto &info) { return std::string(info.param.name); });
+// Every row that names the member as a person keeps the I.D. from being freed: a new member
+// given the I.D. later would inherit the receipts, the outlet, the rebates and the downlines.
+INSTANTIATE_TEST_SUITE_P(
+    Documents, MemberInUse,
+    testing::Values(UseCase{"NoDocument", "", "", false},
+                    UseCase{"ReceivedADR", "dr", "reccode", true},
+                    UseCase{"ReplacementFrom", "rep", "fromcode", true},
+                    UseCase{"ReceivedAReplacement", "rep", "reccode", true},
+                    UseCase{"ReceivedATransfer", "str", "reccode", true},
+                    UseCase{"DealerOfATRA", "tra", "namecode", true},
+                    UseCase{"ReceivedATRA", "tra", "reccode", true},
+                    UseCase{"UplineOnATRA", "tra", "upcode", true},
+                    UseCase{"PaidAReceipt", "ofr", "paycode", true},
+                    UseCase{"ReceivedAReceipt", "ofr", "reccode", true},
+                    UseCase{"SecretaryOfAnArea", "dummy", "fdcode", true},
+                    UseCase{"EarnedARebate", "rebates", "fdcode", true},
+                    UseCase{"SomeonesUpline", "uplines", "idno2", true},
+                    UseCase{"HasAnUpline", "uplines", "idno", true},
+                    // A transfer's sender is an outlet: an outlet code equal to the I.D. is no use.
+                    UseCase{"OutletCodeOfATransferSender", "str", "fromcode", false},
+                    UseCase{"OutletCodeOfAReceipt", "ofr", "areacode", false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
-TEST(DeleteMember, KeepsTheUplinesAndReportsAMissingMember) {
+TEST(DeleteMember, ReportsAMissingMember) {
     MemberYear year;
     year.member(kMember, "SANTOS", "MARIA");
-    year.row("uplines", {"idno", "idno2"}, {kMember, kOther});
     auto outcome = deleteMember(year.db, kMember);
     ASSERT_TRUE(outcome);
     EXPECT_EQ(*outcome, DeleteMemberOutcome::Deleted);
-    EXPECT_EQ(year.text("SELECT count(*) FROM uplines WHERE idno = ?", {kMember}), "1");
 
     auto again = deleteMember(year.db, kMember);
     ASSERT_TRUE(again);

@@ -7,6 +7,7 @@
 #include "members/ui/member_area.h"
 #include "reports/engine/text_dump.h"
 #include "reports/ui/report_preview.h"
+#include "reports/ui/reports_area.h"
 #include "shell/areas.h"
 #include "shell/session.h"
 #include "shell/ui/keso_form.h"
@@ -60,6 +61,7 @@ protected:
         session.setCurrentUser(user);
         form = std::make_unique<KESOForm>(session);
         registerMemberArea(*form, session);
+        registerReportsArea(*form, session);
         form->showSignedInUser(user);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));

@@ -81,6 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "000003"},
         NumberCase{
             "top in use, derived number takes no number", {"999999", "000001", "00002A"}, "000002"},
+        // "00001A" reads as 1 but is no number 1: the "is 1 taken" look-up must not count it.
+        NumberCase{"top in use, derived number leaves number 1 free",
+                   {"999999", "00001A", "000002"},
+                   "000001"},
         NumberCase{"top in use, longer text ends in the number",
                    {"999999", "X000001", "000002"},
                    "000003"}),

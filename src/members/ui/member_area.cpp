@@ -11,6 +11,7 @@
 #include "store/ui/field_group.h"
 #include "store/ui/field_routines.h"
 #include "store/ui/lookup_popup.h"
+#include "store/ui/outcome_presenter.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -31,23 +32,23 @@ namespace {
 const QString kCountCaption = QStringLiteral("&I.D. Nos.");
 const QString kAllFilter = QStringLiteral("X");
 
-struct FieldSpec {
+struct FieldLayout {
     const char *label;
     int maxLength;
 };
 
-const FieldSpec kFieldSpecs[MemberArea::FieldCount] = {
+const FieldLayout kFieldLayouts[MemberArea::FieldCount] = {
     {"I.D. &No.", 6},    {"&Last Name", 50},       {"&First Name", 50}, {"&Middle Name", 50},
     {"&Address", 40},    {"&Telephone Nos.", 50},  {"&Sex", 6},         {"Status &Code", 6},
     {"Description", 50}, {"Date &Registered", 20}, {"Acti&ve", 3},      {"Cr&edit Line", 20},
 };
 
-struct ButtonSpec {
+struct ButtonLayout {
     const char *caption;
     int key;
 };
 
-const ButtonSpec kButtonSpecs[] = {
+const ButtonLayout kButtonLayouts[] = {
     {"SAVE = F2", Qt::Key_F2},
     {"DELETE = F4", Qt::Key_F4},
     {"PREVIEW = F8", Qt::Key_F8},
@@ -72,23 +73,25 @@ QString MemberArea::title() {
 }
 
 QString MemberArea::levelMessage(const QString &displayName, int level) {
-    return QStringLiteral("Only users with level access of 4 are allowed to use this option. Your "
-                          "level of access ") +
-           displayName + QStringLiteral(" is only ") + QString::number(level) +
-           QStringLiteral(". Thank you.");
+    return MemberRegister::levelMessage(displayName, level);
 }
 
 MemberArea::MemberArea(Session &session, QWidget *parent)
     : EntryArea(session, parent) {
     setObjectName(QStringLiteral("MemberArea"));
     m_defaults.datereg = session.clock().today();
-    m_data.setRowSource(RowSource(QStringLiteral("members")));
+    m_presenter = std::make_unique<OutcomePresenter>([this](int index) { focusField(index); });
+    // After a change or a failure the screen shows what is stored.
+    m_presenter->setReread([this] {
+        lookUpId();
+        PutCList(-1);
+    });
 
     buildFields();
-    for (int i = 0; i < int(std::size(kButtonSpecs)); ++i)
+    for (int i = 0; i < int(std::size(kButtonLayouts)); ++i)
         m_memberButtons << addButton(QStringLiteral("MButt%1").arg(i),
-                                     QString::fromLatin1(kButtonSpecs[i].caption),
-                                     kButtonSpecs[i].key);
+                                     QString::fromLatin1(kButtonLayouts[i].caption),
+                                     kButtonLayouts[i].key);
     connect(button(Save), &QPushButton::clicked, this, &MemberArea::save);
     connect(button(Delete), &QPushButton::clicked, this, &MemberArea::deleteMember);
     connect(button(Preview), &QPushButton::clicked, this, &MemberArea::preview);
@@ -160,7 +163,7 @@ void MemberArea::buildFields() {
     m_fields = new FieldGroup(this);
     for (int i = 0; i < FieldCount; ++i)
         m_fields->addField(screen(), QStringLiteral("MText%1").arg(i),
-                           QString::fromLatin1(kFieldSpecs[i].label), kFieldSpecs[i].maxLength);
+                           QString::fromLatin1(kFieldLayouts[i].label), kFieldLayouts[i].maxLength);
     field(StatDesc)->setReadOnly(true);
     field(StatDesc)->setFocusPolicy(Qt::NoFocus);
     m_fields->setTags(QString(), QStringLiteral("9-"), QStringLiteral("11-"));
@@ -216,12 +219,12 @@ QPushButton *MemberArea::button(int index) const {
     return m_memberButtons.value(index);
 }
 
+MemberRegister MemberArea::members() const {
+    return session().members();
+}
+
 bool MemberArea::hasDatabase() {
-    if (workingDatabase().isEmpty())
-        return false;
-    m_data.setPath(workingDatabase());
-    m_uplineData.setPath(workingDatabase());
-    return true;
+    return !workingDatabase().isEmpty();
 }
 
 void MemberArea::setText(int index, const QString &text) {
@@ -238,11 +241,6 @@ void MemberArea::focusButton(int index) {
         button(index)->setFocus(Qt::OtherFocusReason);
     else
         focusField(IdNo);
-}
-
-void MemberArea::refuse(const QString &message, int focusField) {
-    ShowMessage(message);
-    this->focusField(focusField);
 }
 
 void MemberArea::setShown(bool shown) {
@@ -271,10 +269,7 @@ void MemberArea::ClearFields() {
     setText(Credits, QStringLiteral("0.00"));
     setShown(false);
     enableOnly({button(Save), button(Exit), button(AutoId)});
-    m_uplineData.setRowSource(
-        RowSource(QStringLiteral("uplines"), QStringLiteral("idno = ?"), {QString()}));
-    if (hasDatabase())
-        m_uplineData.refresh();
+    members().showUplines(m_uplineData, QString());
     m_gridModel->reload();
 }
 
@@ -294,24 +289,21 @@ bool MemberArea::ShowID() {
     const QString id = idOf(field(IdNo)->text());
     if (id.isEmpty())
         return false;
-    m_data.setRowSource(RowSource(QStringLiteral("members")));
-    if (!m_data.refresh() || !m_data.findFirst(QStringLiteral("idno = ?"), {id})) {
+    auto found = members().find(id);
+    if (!found.hasValue() || !found.value()) {
         ClearFields();
         return false;
     }
-    for (int i : {IdNo, LastName, FirstName, MiddleName, Address, TelNo, Sex, StatCode, DateReg,
-                  Actives, Credits})
-        setText(i, m_data.text(i));
-    setText(StatDesc, statusDescription(field(StatCode)->text()));
+    const QStringList &texts = *found.value();
+    for (int i = 0; i < FieldCount; ++i)
+        setText(i, texts.value(i));
     setShown(true);
     showUplines();
     return true;
 }
 
 void MemberArea::showUplines() {
-    m_uplineData.setRowSource(RowSource(QStringLiteral("uplines"), QStringLiteral("idno = ?"),
-                                        {idOf(field(IdNo)->text())}));
-    m_uplineData.refresh();
+    members().showUplines(m_uplineData, idOf(field(IdNo)->text()));
     m_uplineData.moveLast();
     m_gridModel->reload();
     const bool any = m_uplineData.recordCount() > 0;
@@ -328,15 +320,12 @@ void MemberArea::showUplines() {
 void MemberArea::PutCList(int filter) {
     if (!hasDatabase())
         return;
-    auto db = Database::open(workingDatabase());
-    if (!db)
-        return;
     const bool descending = session().settings().listSetting() == 2;
-    auto list = lumo::memberList(*db, filter, descending);
-    if (!list)
+    auto list = members().list(filter, descending);
+    if (!list.hasValue())
         return;
     m_filling = true;
-    showDocumentList(list->entries, list->count, kCountCaption);
+    showDocumentList(list.value().entries, list.value().count, kCountCaption);
     m_filling = false;
     m_filterLabel->setText(filter < 0 ? kAllFilter : memberStatuses()[filter].filterLetter());
     if (filter < 0)
@@ -361,17 +350,9 @@ void MemberArea::chooseListEntry(int row) {
 }
 
 void MemberArea::onEntered(int index) {
-    if (index == IdNo) {
-        // The look-up reads the whole register again, with what other workstations added.
-        if (hasDatabase()) {
-            m_data.setRowSource(RowSource(QStringLiteral("members")));
-            m_data.refresh();
-        }
-    } else if (index == Credits) {
-        const CurrentUser &user = session().currentUser();
-        if (m_shown && !(user.superUser && user.level >= 4))
-            setFieldLocked(field(Credits), true);
-    }
+    // Every look-up reads the register afresh, with what other workstations added.
+    if (index == Credits && m_shown && !members().mayChangeCreditLine())
+        setFieldLocked(field(Credits), true);
 }
 
 void MemberArea::onLeft(int index, bool accepted) {
@@ -435,52 +416,31 @@ bool MemberArea::eventFilter(QObject *watched, QEvent *event) {
     return EntryArea::eventFilter(watched, event);
 }
 
+MemberFields MemberArea::form() const {
+    return m_fields->savedTexts();
+}
+
 void MemberArea::save() {
     m_fields->cleanCurrent();
-    const QString id = idOf(field(IdNo)->text());
-    if (id.isEmpty() || id == QLatin1String("000000"))
-        return refuse(QStringLiteral("I.D. No. field should not be empty or 000000. Re-check "
-                                     "entries."),
-                      IdNo);
-    const QString last = field(LastName)->text().trimmed();
-    if (last.isEmpty())
-        return refuse(QStringLiteral("Last Name field should not be empty. Re-check entries."),
-                      LastName);
-    if (last.startsWith(QLatin1Char('*')))
-        return refuse(QStringLiteral("Asterisk in filename error. (*) character is reserved for "
-                                     "rebates notation. Re-check entries."),
-                      LastName);
-    if (field(FirstName)->text().trimmed().isEmpty())
-        return refuse(QStringLiteral("First Name field should not be empty. Re-check entries."),
-                      FirstName);
+    if (Outcome checked = MemberRegister::check(form()); !checked) {
+        m_presenter->present(checked);
+        return;
+    }
     m_fields->setTags(QString(), QStringLiteral("9-"), QStringLiteral("11-"));
     if (!hasDatabase())
         return;
 
+    const QString id = idOf(field(IdNo)->text());
     const bool update = m_shown;
     if (update && !supervisorAllows())
         return;
-    auto db = Database::open(workingDatabase());
-    Status stored = db ? (update ? updateMember(*db, m_fields->savedTexts())
-                                 : addMember(*db, m_fields->savedTexts()))
-                       : db.status();
-    if (stored) {
-        dialogs().information(
-            QStringLiteral("I.D. No. ") + id +
-            (update ? QStringLiteral(" successfully updated. System\nwill focus you to the Add "
-                                     "Item button. Thank you.")
-                    : QStringLiteral(" successfully saved. System\nwill now take you to the Item "
-                                     "Editor. Thank you.")));
-    } else {
-        dialogs().warning(
-            QStringLiteral("I.D. No. ") + id +
-            (update ? QStringLiteral(" was not updated: ") : QStringLiteral(" was not saved: ")) +
-            stored.error());
-    }
-
-    // The screen shows what is stored now.
-    lookUpId();
-    PutCList(-1);
+    const auto saved = members().save(
+        form(), update ? MemberRegister::SaveAs::Existing : MemberRegister::SaveAs::New);
+    const bool stored =
+        m_presenter->present(saved, {MemberRegister::savedMessage(id, update),
+                                     MemberRegister::notSavedMessage(id, update)});
+    if (saved.isRefused() || saved.isInUse())
+        return;
     if (!stored) {
         focusField(IdNo);
     } else if (update) {
@@ -494,40 +454,19 @@ void MemberArea::deleteMember() {
     if (!hasDatabase() || !supervisorAllows())
         return;
     const QString id = idOf(field(IdNo)->text());
-    const QString inUse = QStringLiteral("I.D. No. ") + id +
-                          QStringLiteral(" is being used by the system. You can not delete this "
-                                         "I.D. number unless you remove its links. Thank you.");
-    auto db = Database::open(workingDatabase());
-    if (!db) {
-        dialogs().warning(db.error());
+    const MemberRegister reg = members();
+    const OutcomePresenter::Texts texts{{}, MemberRegister::notDeletedMessage(id), IdNo};
+    if (Outcome free = reg.checkDelete(id); !free) {
+        m_presenter->present(free, texts);
         return;
     }
-    auto free = CheckCanDeleteID(*db, id);
-    if (!free) {
-        dialogs().warning(free.error());
-        return;
-    }
-    if (!*free)
-        return refuse(inUse, IdNo);
-    if (dialogs().question(QStringLiteral("Do you really want to delete I.D. No. ") + id +
-                               QStringLiteral(" permanently?"),
-                           Dialogs::Buttons::YesNo, Dialogs::Answer::No) != Dialogs::Answer::Yes) {
+    if (dialogs().question(MemberRegister::deleteQuestion(id), Dialogs::Buttons::YesNo,
+                           Dialogs::Answer::No) != Dialogs::Answer::Yes) {
         focusField(IdNo);
         return;
     }
-    auto outcome = lumo::deleteMember(*db, id);
-    if (!outcome) {
-        dialogs().warning(QStringLiteral("I.D. No. ") + id + QStringLiteral(" was not deleted: ") +
-                          outcome.error());
-        lookUpId();
-        focusField(IdNo);
-        return;
-    }
-    if (*outcome == DeleteMemberOutcome::InUse)
-        return refuse(inUse, IdNo);
-    field(IdNo)->clear();
-    ClearFields();
-    PutCList(-1);
+    if (m_presenter->present(reg.remove(id), texts))
+        field(IdNo)->clear();
     focusField(IdNo);
 }
 
@@ -543,7 +482,7 @@ void MemberArea::preview() {
 
 void MemberArea::addUpline() {
     if (m_uplineData.recordCount() > 0) {
-        dialogs().information(QStringLiteral("Only one Upline is allowed for this system."));
+        dialogs().information(MemberRegister::oneUplineMessage());
         return;
     }
     ShowID();
@@ -573,12 +512,11 @@ void MemberArea::takePickedUpline() {
                         chosen.value(QStringLiteral("firstname")).toString(),
                         chosen.value(QStringLiteral("middlename")).toString(),
                         chosen.value(QStringLiteral("statdesc")).toString()};
-    auto db = Database::open(workingDatabase());
-    auto added = db ? lumo::addUpline(*db, row) : Result<AddUplineOutcome>(db.status());
-    if (!added)
-        dialogs().warning(QStringLiteral("The upline was not added: ") + added.error());
-    else if (*added == AddUplineOutcome::AlreadyHasOne)
-        dialogs().information(QStringLiteral("Only one Upline is allowed for this system."));
+    const Outcome added = members().addUpline(row);
+    if (added.isFailed())
+        dialogs().warning(QStringLiteral("The upline was not added: ") + added.message());
+    else if (added.isRefused())
+        dialogs().information(added.message());
     ShowID();
     focusButton(AddUpline);
 }
@@ -592,32 +530,20 @@ void MemberArea::removeUpline() {
                         m_uplineData.value(QStringLiteral("firstname")).toString(),
                         m_uplineData.value(QStringLiteral("middlename")).toString(),
                         m_uplineData.value(QStringLiteral("statdesc")).toString()};
-    const QString details = describeUpline(row);
-    const QString inUse =
-        details + QStringLiteral("Upline is being used by the system, can not remove this one.");
-    auto db = Database::open(workingDatabase());
-    if (!db) {
-        dialogs().warning(db.error());
+    const MemberRegister reg = members();
+    const OutcomePresenter::Texts texts{{}, QStringLiteral("The upline was not removed: "), IdNo};
+    if (Outcome free = reg.checkRemoveUpline(row); !free) {
+        m_presenter->present(free, texts);
         return;
     }
-    auto free = CheckCanDeleteUpCode(*db, row.idno, row.idno2);
-    if (!free) {
-        dialogs().warning(free.error());
-        return;
-    }
-    if (!*free)
-        return refuse(inUse, IdNo);
-    if (dialogs().question(details + QStringLiteral("Do you really want to remove selected table "
-                                                    "row?"),
+    if (dialogs().question(describeUpline(row) +
+                               QStringLiteral("Do you really want to remove selected table row?"),
                            Dialogs::Buttons::YesNo, Dialogs::Answer::No) == Dialogs::Answer::Yes) {
-        auto removed = lumo::removeUpline(*db, row.idno, row.idno2);
-        if (!removed) {
-            dialogs().warning(QStringLiteral("The upline was not removed: ") + removed.error());
-        } else if (*removed == RemoveUplineOutcome::InUse) {
+        const Outcome removed = reg.removeUpline(row);
+        if (removed.isInUse())
             ShowID();
-            return refuse(inUse, IdNo);
-        }
-        showUplines();
+        if (!m_presenter->present(removed, texts) && removed.isInUse())
+            return;
     }
     focusButton(AddUpline);
 }
@@ -627,11 +553,9 @@ void MemberArea::removeAllUplines() {
         return;
     if (dialogs().question(QStringLiteral("CAUTION: Do you really want to remove all entries?"),
                            Dialogs::Buttons::YesNo, Dialogs::Answer::No) == Dialogs::Answer::Yes) {
-        auto db = Database::open(workingDatabase());
-        const Status removed =
-            db ? lumo::removeAllUplines(*db, idOf(field(IdNo)->text())) : db.status();
-        if (!removed)
-            dialogs().warning(QStringLiteral("The uplines were not removed: ") + removed.error());
+        const Outcome removed = members().removeAllUplines(idOf(field(IdNo)->text()));
+        if (removed.isFailed())
+            dialogs().warning(QStringLiteral("The uplines were not removed: ") + removed.message());
         showUplines();
     }
     focusButton(AddUpline);
@@ -640,23 +564,21 @@ void MemberArea::removeAllUplines() {
 void MemberArea::autoId() {
     if (!hasDatabase())
         return;
-    auto db = Database::open(workingDatabase());
-    auto id = db ? GetMemberID(*db) : Result<QString>(db.status());
-    if (!id) {
-        dialogs().warning(id.error());
+    const auto id = members().nextId();
+    if (id.isFailed()) {
+        dialogs().warning(id.message());
         return;
     }
-    if (!id->isEmpty())
-        field(IdNo)->setText(*id);
+    if (!id.value().isEmpty())
+        field(IdNo)->setText(id.value());
     focusField(IdNo);
 }
 
 void MemberArea::editIdNo() {
     if (!m_shown)
         return;
-    const CurrentUser &user = session().currentUser();
-    if (user.level < 4) {
-        ShowMessage(levelMessage(user.displayName, user.level));
+    if (Outcome may = members().mayEditId(); !may) {
+        m_presenter->present(may);
         return;
     }
     if (!m_numberEditor)

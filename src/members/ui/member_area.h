@@ -1,8 +1,9 @@
 #pragma once
 
 #include "members/member_fields.h"
+#include "members/member_register.h"
 #include "store/data_source.h"
-#include "store/ui/entry_area.h"
+#include "shell/ui/entry_area.h"
 #include "store/ui/lookup_popup.h"
 
 #include <QHash>
@@ -11,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -23,27 +25,29 @@ namespace lumo {
 
 class DataSourceModel;
 class FieldGroup;
+class OutcomePresenter;
 
 // The Member Entry area (area 3): the register of dealers, consultants and staff with their
 // uplines and credit lines.
 class MemberArea : public EntryArea {
     Q_OBJECT
 public:
-    // The member fields (`MText`) and the buttons (`MButt`), by number.
+    // The member fields (`MText`, numbered as the register numbers them) and the buttons
+    // (`MButt`), by number.
     enum Field {
-        IdNo,
-        LastName,
-        FirstName,
-        MiddleName,
-        Address,
-        TelNo,
-        Sex,
-        StatCode,
-        StatDesc,
-        DateReg,
-        Actives,
-        Credits,
-        FieldCount
+        IdNo = MemberField::IdNo,
+        LastName = MemberField::LastName,
+        FirstName = MemberField::FirstName,
+        MiddleName = MemberField::MiddleName,
+        Address = MemberField::Address,
+        TelNo = MemberField::TelNo,
+        Sex = MemberField::Sex,
+        StatCode = MemberField::StatCode,
+        StatDesc = MemberField::StatDesc,
+        DateReg = MemberField::DateReg,
+        Actives = MemberField::Actives,
+        Credits = MemberField::Credits,
+        FieldCount = MemberField::Count
     };
     enum Button { Save, Delete, Preview, Exit, AddUpline, RemoveUpline, RemoveAllUplines, AutoId };
 
@@ -123,7 +127,10 @@ private:
     void onIdChanged();
     void chooseListEntry(int row);
     void showUplines();
-    void refuse(const QString &message, int focusField);
+    // The register as the signed-in user reaches it.
+    MemberRegister members() const;
+    // The fields as the register takes them.
+    MemberFields form() const;
     void focusField(int index);
     void focusButton(int index);
     void openPicker();
@@ -140,7 +147,7 @@ private:
     QAction *m_editId = nullptr;
     QAction *m_editIdSeparator = nullptr;
 
-    DataSource m_data;
+    std::unique_ptr<OutcomePresenter> m_presenter;
     DataSource m_uplineData;
     MemberDefaults m_defaults;
     // The text of fields 6, 7 and 10 before the change being made, to restore a refused one.

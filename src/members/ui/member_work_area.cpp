@@ -1,7 +1,7 @@
 #include "members/ui/member_work_area.h"
 
 #include "members/ui/member_area.h"
-#include "reports/ui/staff_list_report.h"
+#include "reports/ui/reports_area.h"
 #include "shell/areas.h"
 #include "shell/ui/keso_form.h"
 #include "store/ui/lookup_popup.h"
@@ -18,12 +18,9 @@ MemberWorkArea::MemberWorkArea(KESOForm &form, Session &session)
     m_area->removeAction(m_area->editIdAction());
     QObject::connect(m_area, &MemberArea::exitRequested, &form, &KESOForm::closeArea);
     QObject::connect(m_area, &MemberArea::memberShownChanged, &form, &KESOForm::setEditIdNoVisible);
-    QObject::connect(m_area, &MemberArea::reportsRequested, &form, [&form, &session](int) {
+    QObject::connect(m_area, &MemberArea::reportsRequested, &form, [&form](int option) {
         form.closeArea();
-        form.openArea(areas::Reports);
-        // The Reports area's option 11 and GENERATE.
-        if (form.openAreaIndex() == int(areas::Reports))
-            runStaffListReport(session, &form);
+        generateInReportsArea(form, option);
     });
     form.setMenuHandler(KESOForm::MenuItem::EditIdNo, [area = m_area] {
         if (area)

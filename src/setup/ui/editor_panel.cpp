@@ -15,16 +15,6 @@
 
 namespace lumo {
 
-namespace {
-
-// Focus that comes and goes with a message box or another window is no entering or leaving.
-bool windowChange(const QFocusEvent *event) {
-    return event->reason() == Qt::ActiveWindowFocusReason ||
-           event->reason() == Qt::PopupFocusReason;
-}
-
-} // namespace
-
 EditorPanel::EditorPanel(const QString &objectName, const QString &caption, QWidget *parent)
     : QFrame(parent) {
     setObjectName(objectName);
@@ -43,31 +33,29 @@ EditorPanel::EditorPanel(const QString &objectName, const QString &caption, QWid
     layout->addWidget(m_caption);
     m_grid = new QGridLayout;
     layout->addLayout(m_grid);
+
+    m_group = new FieldGroup(this);
+    m_group->setAfterGroup([this] { return afterGroup(); });
+    connect(m_group, &FieldGroup::left, this, [this](int index) { fieldLeft(index); });
+    connect(m_group, &FieldGroup::edited, this, [this](int index) { fieldEdited(index); });
 }
 
 QLineEdit *EditorPanel::addField(const QString &objectName, const QString &label, int maxLength,
                                  bool display, Qt::Alignment alignment) {
-    auto *edit = new QLineEdit(this);
-    edit->setObjectName(objectName);
-    edit->setMaxLength(maxLength);
+    QLineEdit *edit = m_group->addField(this, objectName, label, maxLength);
+    QLabel *caption = m_group->label(m_group->size() - 1);
     edit->setAlignment(alignment);
-    const int index = int(m_fields.size());
     if (display) {
+        // A name shown beside a code: never entered, so the focus moves pass over it.
         edit->setEnabled(false);
-        m_grid->addWidget(edit, m_rows, 1);
+        caption->hide();
     } else {
-        auto *caption = new QLabel(label, this);
-        caption->setBuddy(edit);
         m_grid->addWidget(caption, m_rows, 0);
-        m_grid->addWidget(edit, m_rows, 1);
+        // After the group's own filter, so that the panel's keys are seen first.
         edit->installEventFilter(this);
-        connect(edit, &QLineEdit::textEdited, this, [this, index] {
-            if (!m_settingText)
-                fieldEdited(index);
-        });
     }
+    m_grid->addWidget(edit, m_rows, 1);
     ++m_rows;
-    m_fields << edit;
     return edit;
 }
 
@@ -90,8 +78,7 @@ void EditorPanel::finishLayout() {
     connect(m_buttons[0], &QPushButton::clicked, this, [this] { add(); });
     connect(m_buttons[1], &QPushButton::clicked, this, [this] { cancel(); });
     static_cast<QVBoxLayout *>(layout())->addLayout(row);
-    m_tez.aObject(m_fields);
-    m_tez.dClearTags(m_fields, QString(), 1);
+    m_group->tez().dClearTags(m_group->fields(), QString(), 1);
 }
 
 void EditorPanel::showOnTop() {
@@ -113,18 +100,14 @@ void EditorPanel::cancel() {
 }
 
 void EditorPanel::cleanCurrent() {
-    const int index = int(m_fields.indexOf(qobject_cast<QLineEdit *>(QApplication::focusWidget())));
-    if (index >= 0)
-        setFieldText(index, CleanEntry(m_fields[index]->text()));
+    m_group->cleanCurrent();
 }
 
 void EditorPanel::setFieldText(int index, const QString &text) {
     QLineEdit *f = field(index);
     if (!f || f->text() == text)
         return;
-    m_settingText = true;
-    f->setText(text);
-    m_settingText = false;
+    m_group->setQuietly(index, text);
 }
 
 void EditorPanel::refuse(const QString &message, int fieldIndex) {
@@ -134,7 +117,7 @@ void EditorPanel::refuse(const QString &message, int fieldIndex) {
 
 QWidget *EditorPanel::afterGroup() const {
     return m_buttons[0]->isEnabled() ? static_cast<QWidget *>(m_buttons[0])
-                                     : static_cast<QWidget *>(m_fields.value(0));
+                                     : static_cast<QWidget *>(field(0));
 }
 
 bool EditorPanel::fieldKey(int index, int key, Qt::KeyboardModifiers modifiers) {
@@ -153,13 +136,8 @@ bool EditorPanel::fieldKey(int index, int key, Qt::KeyboardModifiers modifiers) 
         return true;
     case Qt::Key_Insert:
         return fieldLookUp(index);
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        m_tez.aNextFocus(key, index, afterGroup());
-        return true;
     default:
+        // Enter and the arrows are the field group's.
         return false;
     }
 }
@@ -189,8 +167,7 @@ bool EditorPanel::eventFilter(QObject *watched, QEvent *event) {
             return buttonKey(button, static_cast<QKeyEvent *>(event)->key());
         return false;
     }
-    auto *edit = qobject_cast<QLineEdit *>(watched);
-    const int index = int(m_fields.indexOf(edit));
+    const int index = m_group->indexOf(watched);
     if (index < 0)
         return false;
     switch (event->type()) {
@@ -209,29 +186,6 @@ bool EditorPanel::eventFilter(QObject *watched, QEvent *event) {
     }
     case QEvent::MouseButtonDblClick:
         return fieldLookUp(index);
-    case QEvent::FocusIn:
-        if (!windowChange(static_cast<QFocusEvent *>(event))) {
-            SetFocusColor(edit, true);
-            m_tez.aGotFocus(index);
-            // A mouse click after the focus would undo a selection made now.
-            QPointer<QLineEdit> guard(edit);
-            QMetaObject::invokeMethod(
-                edit,
-                [guard] {
-                    if (guard && guard->hasFocus())
-                        guard->selectAll();
-                },
-                Qt::QueuedConnection);
-        }
-        return false;
-    case QEvent::FocusOut:
-        if (!windowChange(static_cast<QFocusEvent *>(event))) {
-            m_settingText = true;
-            SetFocusColor(edit, false);
-            m_settingText = false;
-            fieldLeft(index);
-        }
-        return false;
     default:
         return false;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/ui/tez_class.h"
+#include "store/ui/field_group.h"
 
 #include <QFrame>
 #include <QList>
@@ -13,22 +13,21 @@ class QPushButton;
 
 namespace lumo {
 
-// A small code editor laid over a setup page: a caption, a numbered group of fields, and the two
-// buttons "ADD CODE = F2" and "CANCEL = ESC". Fields are highlighted and cleaned as every entry
-// field is; Enter and the arrows move through them (TezClass), Enter on the last field goes to
-// "ADD CODE = F2" when it is enabled and otherwise back to the first field; F2 and Esc press the
-// buttons from the fields and from the buttons.
+// A small code editor laid over a setup page: a caption, a numbered group of fields (the same
+// FieldGroup as every entry area's), and the two buttons "ADD CODE = F2" and "CANCEL = ESC".
+// Enter on the last field goes to "ADD CODE = F2" when it is enabled and otherwise back to the
+// first field; F2 and Esc press the buttons from the fields and from the buttons.
 class EditorPanel : public QFrame {
     Q_OBJECT
 public:
     EditorPanel(const QString &objectName, const QString &caption, QWidget *parent);
 
-    QLineEdit *field(int index) const { return m_fields.value(index); }
-    const QList<QLineEdit *> &fields() const { return m_fields; }
+    QLineEdit *field(int index) const { return m_group->field(index); }
+    const QList<QLineEdit *> &fields() const { return m_group->fields(); }
     QPushButton *addButton() const { return m_buttons[0]; }
     QPushButton *cancelButton() const { return m_buttons[1]; }
     QLabel *captionLabel() const { return m_caption; }
-    TezClass &tez() { return m_tez; }
+    TezClass &tez() { return m_group->tez(); }
 
     // The yearly database the editor looks codes up in and adds them to.
     void setDatabase(const QString &path) { m_database = path; }
@@ -82,13 +81,11 @@ private:
     QWidget *afterGroup() const;
 
     QString m_database;
-    TezClass m_tez;
-    QList<QLineEdit *> m_fields;
+    FieldGroup *m_group = nullptr;
     QList<QPushButton *> m_buttons;
     QLabel *m_caption = nullptr;
     QGridLayout *m_grid = nullptr;
     int m_rows = 0;
-    bool m_settingText = false;
 };
 
 } // namespace lumo

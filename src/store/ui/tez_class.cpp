@@ -1,6 +1,7 @@
 #include "store/ui/tez_class.h"
 
 #include "store/document_time.h"
+#include "store/field_checks.h"
 #include "store/formats.h"
 #include "store/ui/dialogs.h"
 
@@ -262,11 +263,9 @@ Status TezClass::aCheckDate(int Indexes) {
     QLineEdit *f = field(Indexes);
     if (!f)
         return noField(Indexes);
-    const QDate d = parseDate(f->text());
-    if (!d.isValid() || d < QDate(1900, 1, 1) || d > QDate(2099, 12, 31))
-        return refuse(QStringLiteral("You entered an invalid date format. Acceptable formats are "
-                                     "MM/DD/YYYY and MM-DD-YYYY from ") +
-                      QStringLiteral("January 1, 1900 up to December 31, 2099. Please try again."));
+    const QDate d = fieldDate(f->text());
+    if (!d.isValid())
+        return refuse(dateFieldMessage());
     f->setText(longDate(d));
     return {};
 }
@@ -275,15 +274,10 @@ Status TezClass::aCheckNumber(int Indexes, double Range1, double Range2) {
     QLineEdit *f = field(Indexes);
     if (!f)
         return noField(Indexes);
-    bool ok = false;
-    const double v = parseNumber(f->text(), &ok);
-    if (!ok || v < Range1 || v > Range2)
-        return refuse(
-            QStringLiteral("Only numeric values from ") + formatAmount(Range1) +
-            QStringLiteral(" up to ") + formatAmount(Range2) +
-            QStringLiteral(" are allowed here.") + QLatin1Char('\n') +
-            QStringLiteral("Please try again and be sure to enter a valid number, thank you."));
-    f->setText(formatAmount(v));
+    const std::optional<double> v = fieldNumber(f->text(), Range1, Range2);
+    if (!v)
+        return refuse(numberFieldMessage(Range1, Range2));
+    f->setText(formatAmount(*v));
     return {};
 }
 

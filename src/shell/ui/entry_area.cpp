@@ -1,4 +1,4 @@
-#include "store/ui/entry_area.h"
+#include "shell/ui/entry_area.h"
 
 #include "shell/session.h"
 #include "shell/ui/super_form.h"

@@ -1,0 +1,157 @@
+#pragma once
+
+#include "shell/ui/work_area.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <atomic>
+#include <functional>
+
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+
+namespace lumo {
+
+class KESOForm;
+class Session;
+class Database;
+struct PostingOptions;
+struct PostingRun;
+
+// One report as the area hands it to the report engine.
+struct ReportRequest {
+    int number = 0;
+    QString formula0 = {};
+    QString formula1 = {};
+    QString textA = {};
+    QString textB = {}; // the record selection
+
+    bool operator==(const ReportRequest &) const = default;
+};
+
+// The Reports area: the report options, the month and area panels that some options ask
+// through, and the posting panel where months are closed and the developer unposts the year.
+class ReportsArea : public QWidget {
+    Q_OBJECT
+public:
+    enum Button { Exit = 0, FinalPosting = 1, Post = 2, Generate = 3, Unpost = 4, Cancel = 5 };
+    static constexpr int kButtons = 6;
+
+    explicit ReportsArea(Session &session, QWidget *parent = nullptr);
+
+    // Tests take the reports here instead of the preview window or the printer.
+    void setReportRunner(std::function<void(const ReportRequest &)> runner) {
+        m_runner = std::move(runner);
+    }
+
+    // The area was opened: idle, the current month chosen, the focus on the chosen option.
+    void opened();
+    // Chooses option n and presses GENERATE (Member Entry's PREVIEW comes in here).
+    void generateOption(int option);
+
+    // The buttons' actions.
+    void generate();
+    void openPosting();
+    void post();
+    void unpost();
+    void cancelPosting();
+    void exitArea();
+    // Month panel and area panel.
+    void confirmMonth();
+    void cancelMonth();
+    void chooseArea();
+    // "&List of Secretaries/Dummy F.Ds. Per Area"
+    void secretaryList();
+
+    QRadioButton *option(int n) const { return m_options[size_t(n)]; }
+    int chosenOption() const;
+    QPushButton *button(int n) const { return m_buttons[size_t(n)]; }
+    QLabel *notice() const { return m_notice; }
+    QWidget *monthPanel() const { return m_monthPanel; }
+    QListWidget *monthList() const { return m_monthList; }
+    QLabel *monthHint() const { return m_monthHint; }
+    QPushButton *continueButton() const { return m_continue; }
+    QPushButton *monthCancelButton() const { return m_monthCancel; }
+    QProgressBar *monthProgress() const { return m_monthProgress; }
+    QLabel *monthProgressCaption() const { return m_monthProgressCaption; }
+    QWidget *areaPanel() const { return m_areaPanel; }
+    QListWidget *areaList() const { return m_areaList; }
+    QWidget *postingPanel() const { return m_postingPanel; }
+    QRadioButton *postingMonth(int month) const { return m_postingMonths[size_t(month - 1)]; }
+    QProgressBar *postingBar() const { return m_postingBar; }
+    QLabel *postingCaption(int n) const { return m_postingCaptions[size_t(n)]; }
+
+signals:
+    void exitRequested();
+    // "&Zap Additional Reports" is shown while the area is idle.
+    void additionalReportsShown(bool shown);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void buildLayout();
+    void resetScreen();
+    void restoreAfterPosting();
+    void setButtons(std::initializer_list<int> enabled);
+    void setOptionsEnabled(bool enabled);
+    void showMonthPanel();
+    void showAdditionalReports(bool shown);
+    bool loadPostingMonths();
+    PostingOptions postingOptions();
+    // Opens the year, runs `run` with the panel's progress and cancel, then says how it ended.
+    void runPosting(bool unpost, const QString &doneMessage,
+                    const std::function<PostingRun(Database &, const PostingOptions &)> &run);
+    void runReport(const ReportRequest &request);
+    void runDirect(int option);
+    int chosenMonth() const;
+    QString yearDatabase() const;
+
+    Session &m_session;
+    std::array<QRadioButton *, 19> m_options{};
+    std::array<QPushButton *, kButtons> m_buttons{};
+    QLabel *m_notice = nullptr;
+    QWidget *m_monthPanel = nullptr;
+    QListWidget *m_monthList = nullptr;
+    QLabel *m_monthHint = nullptr;
+    QPushButton *m_continue = nullptr;
+    QPushButton *m_monthCancel = nullptr;
+    QProgressBar *m_monthProgress = nullptr;
+    QLabel *m_monthProgressCaption = nullptr;
+    QWidget *m_areaPanel = nullptr;
+    QListWidget *m_areaList = nullptr;
+    QWidget *m_postingPanel = nullptr;
+    std::array<QRadioButton *, 12> m_postingMonths{};
+    QProgressBar *m_postingBar = nullptr;
+    std::array<QLabel *, 2> m_postingCaptions{};
+
+    std::atomic_bool m_cancel = false;
+    std::function<void(const ReportRequest &)> m_runner;
+};
+
+// Area 6 of the main window.
+class ReportsWorkArea : public WorkArea {
+public:
+    ReportsWorkArea(KESOForm &form, Session &session);
+    QWidget *page() override;
+    void opened() override;
+    void closed() override;
+    ReportsArea *area() const { return m_area; }
+
+private:
+    KESOForm &m_form;
+    QPointer<ReportsArea> m_area;
+};
+
+void registerReportsArea(KESOForm &form, Session &session);
+// Opens the Reports area in `form` and generates option n there, as Member Entry's PREVIEW
+// does; nothing happens when the area cannot be opened.
+void generateInReportsArea(KESOForm &form, int option);
+
+} // namespace lumo
