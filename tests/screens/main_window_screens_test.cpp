@@ -29,6 +29,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -197,7 +199,12 @@ TEST_F(MainWindowScreens, TheWindowFillsTheScreenAndNeverGrowsByItself) {
 
 TEST_F(MainWindowScreens, EveryScreenReadsWhole) {
     ASSERT_NO_FATAL_FAILURE(openWindow());
+    const auto *work = form->findChild<QScrollArea *>("WorkScroll");
+    ASSERT_TRUE(work);
     walk([&](const QString &screen) {
+        // From a laptop's screen up, an area fits the window without scrolling.
+        if (available().width() >= 1366)
+            EXPECT_EQ(work->horizontalScrollBar()->maximum(), 0) << screen.toStdString();
         const QStringList faults = test::unreadable(form.get());
         EXPECT_TRUE(faults.isEmpty())
             << screen.toStdString() << " at " << available().width() << "x"

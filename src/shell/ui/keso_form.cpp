@@ -108,7 +108,7 @@ KESOForm::KESOForm(Session &session, QWidget *parent)
     m_workPanel->setObjectName(QStringLiteral("WorkPanel"));
     setCentralWidget(m_workPanel);
     auto *row = new QHBoxLayout(m_workPanel);
-    row->setContentsMargins(12, 8, 12, 8);
+    row->setContentsMargins(8, 8, 8, 8);
 
     auto *column = new QWidget(m_workPanel);
     column->setObjectName(QStringLiteral("ButtonColumn"));
@@ -252,7 +252,7 @@ void KESOForm::fitButtonColumn() {
         m_arrow[size_t(n)]->setFixedWidth(arrowWidth);
     }
     // As wide as a focused caption gets: the column never changes width with the focus.
-    m_buttonColumn->setFixedWidth(arrowWidth + m_hButt[0]->width() + 8 + widest + 16);
+    m_buttonColumn->setFixedWidth(arrowWidth + m_hButt[0]->width() + 8 + widest + 6);
 }
 
 QWidget *KESOForm::buildPlaceholder(int n) {

@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <cmath>
 
 namespace lumo {
 
@@ -21,10 +22,12 @@ QLineEdit *FieldGroup::addField(QWidget *parent, const QString &objectName, cons
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(objectName);
     edit->setMaxLength(maxLength);
-    // As wide as the capitals it takes: a name as long as the field allows shows whole.
-    edit->setMinimumWidth(
-        edit->fontMetrics().horizontalAdvance(QString(std::min(maxLength, 50), QLatin1Char('N'))) +
-        12);
+    // As wide as the capitals and blanks of a name it takes: a name as long as the field allows
+    // shows whole.
+    static const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ ");
+    const double perLetter =
+        edit->fontMetrics().horizontalAdvance(alphabet) / double(alphabet.size());
+    edit->setMinimumWidth(int(std::ceil(perLetter * std::min(maxLength, 50))) + 12);
     // Installed before the focus colours, so that it sees a field after its clean-up.
     edit->installEventFilter(this);
     attachFocusColor(edit);
