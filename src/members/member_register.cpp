@@ -216,13 +216,15 @@ Result<bool> CheckCanDeleteID(Database &db, const QString &idno) {
     return blockers->isEmpty();
 }
 
-Result<DeleteMemberOutcome> deleteMember(Database &db, const QString &idno) {
+Result<DeleteMemberOutcome> deleteMember(Database &db, const QString &idno, QStringList *usedBy) {
     UnitOfWork work(db);
     if (!work.started())
         return work.started();
     auto blockers = references::deleteBlockers(db, CodeKind::MemberId, idno);
     if (!blockers)
         return blockers.status();
+    if (usedBy)
+        *usedBy = *blockers;
     if (!blockers->isEmpty())
         return DeleteMemberOutcome::InUse;
     if (Status s = db.exec(QStringLiteral("DELETE FROM members WHERE ") + kMemberRow, {idno}); !s)
@@ -496,24 +498,21 @@ Outcome MemberRegister::remove(const QString &idno) const {
     auto db = open();
     if (!db)
         return failedOutcome(db.status());
-    UnitOfWork work(*db);
-    if (!work.started())
-        return failedOutcome(work.started());
-    auto blockers = references::deleteBlockers(*db, CodeKind::MemberId, idno);
-    if (!blockers)
-        return failedOutcome(blockers.status());
-    if (!blockers->isEmpty())
-        return Outcome::inUse(inUseMessage(idno), *blockers);
-    if (Status s = db->exec(QStringLiteral("DELETE FROM members WHERE ") + kMemberRow, {idno}); !s)
-        return failedOutcome(s);
-    auto deleted = changes(*db);
-    if (!deleted)
-        return failedOutcome(deleted.status());
-    if (*deleted == 0)
+    QStringList blockers;
+    auto removed = deleteMember(*db, idno, &blockers);
+    if (!removed)
+        return failedOutcome(removed.status());
+    switch (*removed) {
+    case DeleteMemberOutcome::InUse:
+        return Outcome::inUse(inUseMessage(idno), blockers);
+    case DeleteMemberOutcome::NotFound:
         return Outcome::refused(QStringLiteral("I.D. No. ") + idno +
                                     QStringLiteral(" not found in database. Re-check entries."),
                                 MemberField::IdNo);
-    return Outcome::from(work.commit());
+    case DeleteMemberOutcome::Deleted:
+        break;
+    }
+    return Outcome::done();
 }
 
 QString MemberRegister::inUseMessage(const QString &idno) {

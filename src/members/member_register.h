@@ -33,13 +33,16 @@ Status updateMember(Database &db, const MemberFields &fields);
 // limit) keep it.
 Status UpdateIDs(Database &db, const QString &idno);
 
-// True when no D.R., replacement, transfer or T.R.A. names the member.
+// True when no row names the member (see deleteMember).
 Result<bool> CheckCanDeleteID(Database &db, const QString &idno);
 
 enum class DeleteMemberOutcome { Deleted, InUse, NotFound };
-// Deletes the member's row unless a document names the member; the check and the delete are one
-// transaction, so a document saved meanwhile elsewhere still keeps its member. Uplines stay.
-Result<DeleteMemberOutcome> deleteMember(Database &db, const QString &idno);
+// Deletes the member's row unless a row names the member (the reference catalogue: documents,
+// receipts, secretary and rebate rows, uplines either way); the check and the delete are one
+// transaction, so a row saved meanwhile elsewhere still keeps its member. `usedBy`, when given,
+// receives where rows name the member.
+Result<DeleteMemberOutcome> deleteMember(Database &db, const QString &idno,
+                                         QStringList *usedBy = nullptr);
 
 // The lowest I.D. from "000001" up that no member has; "" when every one is taken.
 Result<QString> GetMemberID(Database &db);

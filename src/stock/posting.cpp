@@ -213,7 +213,10 @@ PostingRun PostMonth(Database &db, int month, int year, const PostingOptions &op
     Runner runner(db, options, false);
     // Rebates carry their month, not a date, and get no posting date.
     if (runner.walkDocuments(
-            QStringLiteral("month(Dates) <= ? AND year(Dates) <= ? AND coalesce(posted, 0) = 0"),
+            // Dates are stored as YYYY-MM-DD: the month and year read straight from the text,
+            // without a helper function call for every row of the year.
+            QStringLiteral("CAST(substr(Dates, 6, 2) AS INTEGER) <= ? AND "
+                           "CAST(substr(Dates, 1, 4) AS INTEGER) <= ? AND coalesce(posted, 0) = 0"),
             {month, year}, {storedDate(QDate(year, month, 1))}) &&
         runner.walk(kRebates, QStringLiteral("Monthz <= ? AND coalesce(posted, 0) = 0"), {month},
                     {}, &PostingCounts::rebates))

@@ -41,7 +41,7 @@ Result<bool> hasUnpostedUpTo(Database &db, int month) {
     QStringList parts;
     for (const char *table : kPostedHeaders)
         parts << QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE coalesce(posted, 0) = 0 AND "
-                                "month(Dates) <= ?)")
+                                "CAST(substr(Dates, 6, 2) AS INTEGER) <= ?)")
                      .arg(QLatin1String(table));
     parts << QStringLiteral("EXISTS (SELECT 1 FROM rebates WHERE coalesce(posted, 0) = 0 AND "
                             "Monthz <= ?)");

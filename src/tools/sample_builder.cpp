@@ -825,13 +825,6 @@ private:
 
     // ---- volume discounts ----------------------------------------------------------------
 
-    double rate(int group, double total) const {
-        for (const Tier &t : m_y.tiers)
-            if (t.group == group && t.min <= total && t.max >= total)
-                return t.percent / 100.0;
-        return 0;
-    }
-
     std::array<double, 6> groupSums(const Tra &t) const {
         std::array<double, 6> sums{};
         for (const Line &l : t.lines)
@@ -839,14 +832,18 @@ private:
         return sums;
     }
 
+    // The discount the program computes: the same tiers, rates and rounding.
     double discountOf(const std::array<double, 6> &amounts, const std::array<double, 6> &totals,
                       bool noDiscount) const {
         if (noDiscount)
             return 0;
-        double d = 0;
-        for (int g = 1; g <= 5; ++g)
-            d += amounts[size_t(g)] / 1.12 * rate(g, totals[size_t(g)]);
-        return roundAmount(d);
+        GroupSums invoice{};
+        std::array<double, 5> rates{};
+        for (int g = 1; g <= 5; ++g) {
+            invoice[size_t(g - 1)] = amounts[size_t(g)];
+            rates[size_t(g - 1)] = tierPercent(m_y.tiers, g, totals[size_t(g)]).value_or(0) / 100.0;
+        }
+        return volumeDiscount(invoice, rates);
     }
 
     // The invoice discount and net of every previewed T.R.A., from the member's month-to-date

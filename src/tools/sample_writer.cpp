@@ -256,8 +256,8 @@ private:
         for (const Tier &t : m_y.tiers)
             if (Status s = insert.real(t.min)
                                .real(t.max)
-                               .integer(t.group)
-                               .text(t.name)
+                               .integer(t.orders)
+                               .text(t.types)
                                .real(t.percent)
                                .run();
                 !s)

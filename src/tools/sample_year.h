@@ -1,5 +1,7 @@
 #pragma once
 
+#include "credit/volume_discounts.h"
+
 #include <QDate>
 #include <QString>
 
@@ -140,13 +142,8 @@ struct Deposit {
     bool morning = true;
 };
 
-struct Tier {
-    double min = 0;
-    double max = 0;
-    int group = 0;
-    QString name;
-    double percent = 0;
-};
+// A row of `discount`, as the program reads it.
+using Tier = DiscountTier;
 
 struct Bracket {
     double min = 0;

@@ -201,8 +201,16 @@ TEST_F(ReportsAreaTest, KeyboardPathThroughOptionMonthAndAreaPanels) {
         EXPECT_EQ(runs[0], i.run);
     }
 
+    // The additional reports whose templates exist run from the menu; the others stay disabled.
+    runs.clear();
+    form->menuAction(KESOForm::MenuItem::SecretariesPerArea)->trigger();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0], ReportRequest{31});
+    EXPECT_FALSE(form->menuAction(KESOForm::MenuItem::RebatesPerArea)->isEnabled());
+
     key(Qt::Key_F8);
     EXPECT_EQ(form->openAreaIndex(), -1);
+    EXPECT_FALSE(menuShown());
 }
 
 TEST_F(ReportsAreaTest, PostingPanelIsForDevelopersAndTheLevelFourSuperUser) {

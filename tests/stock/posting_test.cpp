@@ -361,15 +361,25 @@ TEST(PostingCli, AKilledRunLeavesWholeBatchesAndARerunCompletesIt) {
     QProcess process;
     process.start(QCoreApplication::applicationDirPath() + "/lumo-cli", args);
     ASSERT_TRUE(process.waitForStarted());
-    QThread::msleep(400);
+    // Killed once its first batch is in.
+    QElapsedTimer waited;
+    waited.start();
+    while (year.postedHeaders() == 0 && process.state() == QProcess::Running &&
+           waited.elapsed() < 60000)
+        QThread::msleep(2);
     process.kill();
     process.waitForFinished();
 
     EXPECT_EQ(year.splitDocuments(), 0);
     const qint64 before = year.postedHeaders();
+    EXPECT_GT(before, 0);
     const test::CliRun rerun = test::runCli(args);
-    EXPECT_EQ(rerun.exitCode, 0) << rerun.err.toStdString();
-    EXPECT_EQ(json(rerun)["documents"].toInteger(), 30000 - before);
+    if (before < 30000) {
+        EXPECT_EQ(rerun.exitCode, 0) << rerun.err.toStdString();
+        EXPECT_EQ(json(rerun)["documents"].toInteger(), 30000 - before);
+    } else { // the run ended before the kill reached it
+        EXPECT_EQ(refusal(rerun), "MARCH is already posted.");
+    }
     EXPECT_EQ(year.postedHeaders(), 30000);
     EXPECT_EQ(year.postedLines(), 72000);
     EXPECT_EQ(year.splitDocuments(), 0);
