@@ -101,7 +101,7 @@ protected:
         session.setCurrentUser(user);
         form = std::make_unique<KESOForm>(session);
         registerMemberArea(*form, session);
-        registerSetupArea(*form);
+        registerSetupArea(*form, session);
         form->showSignedInUser(user);
         // As the sign-in shows it.
         form->showMaximized();
