@@ -248,7 +248,7 @@ void KESOForm::fitButtonColumn() {
     int widest = 0;
     for (int n = 0; n < kAreaCount; ++n) {
         widest = std::max(widest,
-                          QFontMetrics(focusedFont).horizontalAdvance(areas::info(n).caption));
+                          QFontMetrics(focusedFont).horizontalAdvance(workareas::info(n).caption));
         m_arrow[size_t(n)]->setFixedWidth(arrowWidth);
     }
     // As wide as a focused caption gets: the column never changes width with the focus.
