@@ -3,8 +3,11 @@
 #include "shell/years.h"
 #include "store/formats.h"
 #include "store/money.h"
+#include "store/schema.h"
+#include "store/settings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QJsonDocument>
 #include <QTextStream>
 
@@ -117,6 +120,24 @@ int fail(const QString &reason) {
     QTextStream stream(stderr);
     stream << reason << "\n";
     return 1;
+}
+
+Result<UserRow> namedUserRow(const Invocation &inv) {
+    const QString name = inv.option(QStringLiteral("--user")).trimmed();
+    QString path = inv.option(QStringLiteral("--users"));
+    if (path.isEmpty())
+        path = QDir(Settings().passPath(programDir())).filePath(programFileName(FileKind::Users));
+    auto users = UsersFile::open(path);
+    if (!users)
+        return users.status();
+    auto rows = users->all();
+    if (!rows)
+        return Result<UserRow>::failure(
+            QStringLiteral("The user list in %1 could not be read: %2").arg(path, rows.error()));
+    for (const UserRow &row : *rows)
+        if (row.userName.compare(name, Qt::CaseInsensitive) == 0)
+            return row;
+    return Result<UserRow>::failure(QStringLiteral("There is no user %1 in %2.").arg(name, path));
 }
 
 int usage(const QString &line) {

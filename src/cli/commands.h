@@ -4,6 +4,9 @@
 
 #include <QDateTime>
 #include <QJsonObject>
+#include "shell/users.h"
+#include "store/result.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -47,6 +50,10 @@ int run(const QStringList &arguments);
 // Output helpers: one value per line on standard output; reasons on standard error.
 void out(const QString &line);
 int fail(const QString &reason);
+// The row of the user named by --user in the users file: --users FILE, or the one the settings
+// point to. Failed with the reason when the file cannot be read or has no such user.
+Result<UserRow> namedUserRow(const Invocation &inv);
+
 // Wrong usage: the usage line on standard error, exit 2.
 int usage(const QString &line);
 // A structured answer: one JSON object on one line.

@@ -38,23 +38,12 @@ std::optional<MemberEditor> editorOf(const Invocation &inv, int *exitCode) {
                                          "--users FILE."));
         return std::nullopt;
     }
-    auto users = UsersFile::open(file);
-    if (!users) {
-        *exitCode = fail(users.error());
+    auto row = namedUserRow(inv);
+    if (!row) {
+        *exitCode = fail(row.error());
         return std::nullopt;
     }
-    auto rows = users->all();
-    if (!rows) {
-        *exitCode = fail(rows.error());
-        return std::nullopt;
-    }
-    for (const UserRow &row : *rows) {
-        if (row.userName.compare(name, Qt::CaseInsensitive) == 0)
-            return MemberEditor{name.left(1).toUpper() + name.mid(1), row.level,
-                                row.isSuperUser()};
-    }
-    *exitCode = fail(QStringLiteral("There is no user %1 in %2.").arg(name, file));
-    return std::nullopt;
+    return MemberEditor{name.left(1).toUpper() + name.mid(1), row->level, row->isSuperUser()};
 }
 
 std::optional<MemberRegister> registerOf(const Invocation &inv, int *exitCode) {

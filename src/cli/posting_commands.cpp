@@ -5,9 +5,7 @@
 #include "shell/users.h"
 #include "stock/posting.h"
 #include "stock/posting_state.h"
-#include "store/schema.h"
 
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTextStream>
@@ -24,26 +22,6 @@ std::atomic_bool g_interrupted = false;
 
 extern "C" void onInterrupt(int) {
     g_interrupted = true;
-}
-
-// The user named by --user in the users file (--users, or the program folder's).
-Result<CurrentUser> namedUser(const Invocation &inv) {
-    const QString name = inv.option(QStringLiteral("--user"));
-    const QString path = inv.has(QStringLiteral("--users"))
-                             ? inv.option(QStringLiteral("--users"))
-                             : QDir(programDir()).filePath(programFileName(FileKind::Users));
-    auto users = UsersFile::open(path);
-    if (!users)
-        return users.status();
-    auto rows = users->all();
-    if (!rows)
-        return Result<CurrentUser>::failure(
-            QStringLiteral("The user list in %1 could not be read: %2").arg(path, rows.error()));
-    for (const UserRow &row : *rows)
-        if (row.userName.compare(name, Qt::CaseInsensitive) == 0)
-            return currentUserOf(row, name);
-    return Result<CurrentUser>::failure(
-        QStringLiteral("There is no user %1 in %2.").arg(name, path));
 }
 
 // Progress on standard error when it is a terminal; Ctrl+C sets the cancel flag.
@@ -113,10 +91,13 @@ int post(const Invocation &inv, bool unpost) {
     if (path.isEmpty())
         return usage(text);
 
-    auto user = namedUser(inv);
-    if (!user)
-        return fail(user.error());
-    if (const QString refusal = postingRefusal(*user, unpost); !refusal.isEmpty())
+    auto row = namedUserRow(inv);
+    if (!row)
+        return fail(row.error());
+    if (const QString refusal =
+            postingRefusal(currentUserOf(*row, inv.option(QStringLiteral("--user")).trimmed()),
+                           unpost);
+        !refusal.isEmpty())
         return fail(refusal);
     auto db = Database::open(path);
     if (!db)

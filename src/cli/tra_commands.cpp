@@ -9,10 +9,7 @@
 #include "stock/double_numbers.h"
 #include "store/formats.h"
 #include "store/numbering.h"
-#include "store/schema.h"
-#include "store/settings.h"
 
-#include <QDir>
 
 namespace lumo::cli {
 
@@ -25,33 +22,17 @@ const QString kSaveUsage = QStringLiteral(
 // The signed-in user of the run: --user NAME in the users file (--users FILE, or the one the
 // settings point to).
 std::optional<TraReceiver> receiverOf(const Invocation &inv, Database &db, QString *error) {
-    const QString name = inv.option(QStringLiteral("--user")).trimmed();
-    QString path = inv.option(QStringLiteral("--users"));
-    if (path.isEmpty()) {
-        Settings settings;
-        path = QDir(settings.passPath(programDir())).filePath(programFileName(FileKind::Users));
-    }
-    auto users = UsersFile::open(path);
-    if (!users) {
-        *error = users.error();
+    auto row = namedUserRow(inv);
+    if (!row) {
+        *error = row.error();
         return std::nullopt;
     }
-    auto rows = users->all();
-    if (!rows) {
-        *error = rows.error();
+    auto memberName = GetMemberName(db, row->nameCode);
+    if (!memberName) {
+        *error = memberName.error();
         return std::nullopt;
     }
-    for (const UserRow &row : *rows)
-        if (row.userName.compare(name, Qt::CaseInsensitive) == 0) {
-            auto memberName = GetMemberName(db, row.nameCode);
-            if (!memberName) {
-                *error = memberName.error();
-                return std::nullopt;
-            }
-            return TraReceiver{row.nameCode, *memberName};
-        }
-    *error = QStringLiteral("No user %1 in %2.").arg(name, path);
-    return std::nullopt;
+    return TraReceiver{row->nameCode, *memberName};
 }
 
 // A rate option: a number within [low, 100]; nullopt when the text is anything else.

@@ -1,6 +1,6 @@
 #include "reports/ui/report_preview.h"
 
-#include "reports/engine/page_painter.h"
+#include "reports/engine/report_output.h"
 #include "reports/ui/report_page_view.h"
 #include "store/ui/dialogs.h"
 

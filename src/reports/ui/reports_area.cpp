@@ -389,14 +389,16 @@ PostingOptions ReportsArea::postingOptions() {
     return options;
 }
 
-void ReportsArea::openPosting() {
-    if (!m_buttons[FinalPosting]->isEnabled())
-        return;
-    if (const QString refusal = postingRefusal(m_session.currentUser(), false);
-        !refusal.isEmpty()) {
+bool ReportsArea::postingAllowed(bool unpost) {
+    const QString refusal = postingRefusal(m_session.currentUser(), unpost);
+    if (!refusal.isEmpty())
         ShowMessage(refusal);
+    return refusal.isEmpty();
+}
+
+void ReportsArea::openPosting() {
+    if (!m_buttons[FinalPosting]->isEnabled() || !postingAllowed(false))
         return;
-    }
     m_postingBar->setValue(0);
     for (QLabel *caption : m_postingCaptions)
         caption->clear();
@@ -460,13 +462,8 @@ void ReportsArea::runPosting(
 }
 
 void ReportsArea::unpost() {
-    if (!m_buttons[Unpost]->isEnabled())
+    if (!m_buttons[Unpost]->isEnabled() || !postingAllowed(true))
         return;
-    if (const QString refusal = postingRefusal(m_session.currentUser(), true);
-        !refusal.isEmpty()) {
-        ShowMessage(refusal);
-        return;
-    }
     const int year = m_session.clock().today().year();
     if (dialogs().question(unpostQuestion(year), Dialogs::Buttons::YesNo, Dialogs::Answer::No) !=
         Dialogs::Answer::Yes)

@@ -105,6 +105,9 @@ private:
     void showAdditionalReports(bool shown);
     bool loadPostingMonths();
     PostingOptions postingOptions();
+    // The access rule of the posting panel (or of unposting); the refusal goes to the message
+    // window.
+    bool postingAllowed(bool unpost);
     // Opens the year, runs `run` with the panel's progress and cancel, then says how it ended.
     void runPosting(bool unpost, const QString &doneMessage,
                     const std::function<PostingRun(Database &, const PostingOptions &)> &run);

@@ -14,6 +14,7 @@
 #include "store/ui/field_group.h"
 #include "store/ui/field_routines.h"
 #include "store/ui/lookup_popup.h"
+#include "store/ui/outcome_presenter.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -79,7 +80,8 @@ QString StockDocumentArea::title(StockDoc doc) {
 
 StockDocumentArea::StockDocumentArea(Session &session, StockDoc doc, QWidget *parent)
     : EntryArea(session, parent)
-    , m_doc(doc) {
+    , m_doc(doc)
+    , m_presenter([this](int index) { focusField(index); }) {
     setObjectName(prefix(doc) + QStringLiteral("Area"));
     m_defaults.date = session.clock().today();
     buildFields();
@@ -150,6 +152,12 @@ StockDocumentArea::StockDocumentArea(Session &session, StockDoc doc, QWidget *pa
         if (!ShowDocument())
             ClearFields();
         focusButton(AddItem);
+    });
+
+    m_presenter.setReread([this] {
+        if (!ShowDocument())
+            ClearFields();
+        PutCList();
     });
 
     buildLayout();
@@ -639,13 +647,7 @@ bool StockDocumentArea::accessAllows() {
 }
 
 void StockDocumentArea::present(const Outcome &outcome) {
-    if (outcome.isRefused() || outcome.isInUse()) {
-        ShowMessage(outcome.message());
-        if (outcome.field() >= 0)
-            focusField(outcome.field());
-    } else if (outcome.isFailed()) {
-        dialogs().warning(outcome.message());
-    }
+    m_presenter.present(outcome);
 }
 
 void StockDocumentArea::save() {
@@ -659,24 +661,18 @@ void StockDocumentArea::save() {
     });
     if (!saved)
         return;
-    if (!*saved) {
-        present(*saved);
+    OutcomePresenter::Texts texts;
+    if (*saved) {
+        texts.done = saved->value().message;
+        m_filling = true;
+        field(DocNumber)->setText(saved->value().number);
+        m_filling = false;
+    }
+    if (!m_presenter.present(*saved, texts)) {
         if (saved->isRefused() && saved->field() == DocNumber)
             lookUpNumber(); // a number taken meanwhile: the derived number is proposed
-        if (saved->isFailed()) {
-            if (!ShowDocument())
-                ClearFields();
-            PutCList();
-        }
         return;
     }
-    dialogs().information(saved->value().message);
-    m_filling = true;
-    field(DocNumber)->setText(saved->value().number);
-    m_filling = false;
-    if (!ShowDocument())
-        ClearFields();
-    PutCList();
     if (update)
         focusButton(AddItem);
     else if (m_shown)

@@ -2,6 +2,7 @@
 
 #include "stock/stock_documents.h"
 #include "shell/ui/entry_area.h"
+#include "store/ui/outcome_presenter.h"
 
 #include <QDate>
 #include <QList>
@@ -96,6 +97,7 @@ private:
     void openPanel();
 
     StockDoc m_doc;
+    OutcomePresenter m_presenter;
     FieldGroup *m_fields = nullptr;
     QList<QPushButton *> m_docButtons;
     QTableWidget *m_lines = nullptr;
