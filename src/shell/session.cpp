@@ -26,9 +26,9 @@ void Session::setWorkingDatabase(const QString &path) {
 }
 
 MemberRegister Session::members() const {
-    return MemberRegister(m_workingDatabase, MemberEditor{m_currentUser.displayName,
-                                                          m_currentUser.level,
-                                                          m_currentUser.superUser});
+    return MemberRegister(
+        m_workingDatabase,
+        MemberEditor{m_currentUser.displayName, m_currentUser.level, m_currentUser.superUser});
 }
 
 void Session::setUserAdministration(std::function<void()> open) {
@@ -50,6 +50,16 @@ QString Session::memberName(const QString &nameCode) const {
         return unknown;
     const QString name = m_memberNameLookup(nameCode);
     return name.isEmpty() ? unknown : name;
+}
+
+} // namespace lumo
+
+namespace lumo {
+
+Result<Database> Session::openWorkingDatabase() const {
+    if (m_workingDatabase.isEmpty())
+        return Result<Database>::failure(QStringLiteral("No yearly database is open."));
+    return Database::open(m_workingDatabase);
 }
 
 } // namespace lumo

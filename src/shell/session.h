@@ -3,6 +3,8 @@
 #include "setup/setup_registers.h"
 #include "shell/session_options.h"
 #include "shell/users.h"
+#include "store/database.h"
+#include "store/result.h"
 
 #include <QString>
 
@@ -41,6 +43,9 @@ public:
     const QString &workingDatabase() const { return m_workingDatabase; }
     // The report engine follows it.
     void setWorkingDatabase(const QString &path);
+    // A connection to the working database for one piece of work: windows get theirs here and
+    // never open a file themselves.
+    Result<Database> openWorkingDatabase() const;
 
     // The member register of the working database, for the signed-in user.
     MemberRegister members() const;

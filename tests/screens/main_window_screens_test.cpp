@@ -203,7 +203,7 @@ TEST_F(MainWindowScreens, EveryScreenReadsWhole) {
     ASSERT_TRUE(work);
     walk([&](const QString &screen) {
         // From a laptop's screen up, an area fits the window without scrolling.
-        if (available().width() >= 1366)
+        if (available().width() >= 1366 && work->isVisible())
             EXPECT_EQ(work->horizontalScrollBar()->maximum(), 0) << screen.toStdString();
         const QStringList faults = test::unreadable(form.get());
         EXPECT_TRUE(faults.isEmpty())

@@ -21,7 +21,7 @@ void runScheduleSetup(Session &session) {
         if (!start.isValid())
             dialogs().warning(kScheduleDateRefused);
     }
-    auto db = Database::open(session.workingDatabase());
+    auto db = session.openWorkingDatabase();
     if (!db) {
         dialogs().warning(db.error());
         return;

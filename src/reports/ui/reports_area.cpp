@@ -38,8 +38,7 @@ const std::array<const char *, ReportsArea::kButtons> kButtonCaptions = {
     "GENERATE = F4",          "* DEVELOPER'S UNPOST POWER = F7", "CANCEL = ESC",
 };
 const std::array<int, ReportsArea::kButtons> kButtonKeys = {Qt::Key_F8, Qt::Key_F5, Qt::Key_F6,
-                                                            Qt::Key_F4, Qt::Key_F7,
-                                                            Qt::Key_Escape};
+                                                            Qt::Key_F4, Qt::Key_F7, Qt::Key_Escape};
 
 ReportAnswer reportAnswer(Dialogs::Answer answer) {
     switch (answer) {
@@ -97,8 +96,8 @@ void ReportsArea::buildLayout() {
     m_monthList = new QListWidget(m_monthPanel);
     m_monthList->addItems(reportoptions::monthNames());
     month->addWidget(m_monthList);
-    m_monthHint = new QLabel(QStringLiteral("Double-Click to Generate Brightloom Report"),
-                             m_monthPanel);
+    m_monthHint =
+        new QLabel(QStringLiteral("Double-Click to Generate Brightloom Report"), m_monthPanel);
     month->addWidget(m_monthHint);
     m_monthProgressCaption = new QLabel(generatingCaption(0), m_monthPanel);
     m_monthProgress = new QProgressBar(m_monthPanel);
@@ -203,10 +202,6 @@ int ReportsArea::chosenMonth() const {
     return std::max(0, m_monthList->currentRow()) + 1;
 }
 
-QString ReportsArea::yearDatabase() const {
-    return m_session.workingDatabase();
-}
-
 void ReportsArea::opened() {
     resetScreen();
     m_postingPanel->hide();
@@ -233,8 +228,8 @@ void ReportsArea::runReport(const ReportRequest &request) {
     engine.setFormula(0, request.formula0);
     engine.setFormula(1, request.formula1);
     const auto destination = destinationFromSetting(m_session.settings().printSetting());
-    ReportRunner(engine, this).RunReport(request.number, int(destination), request.textA,
-                                         request.textB);
+    ReportRunner(engine, this)
+        .RunReport(request.number, int(destination), request.textA, request.textB);
 }
 
 void ReportsArea::runDirect(int option) {
@@ -254,8 +249,7 @@ void ReportsArea::runDirect(int option) {
     }
     case reportoptions::kItemList: {
         const auto answer = dialogs().question(reportoptions::itemListQuestion(),
-                                               Dialogs::Buttons::YesNoCancel,
-                                               Dialogs::Answer::Yes);
+                                               Dialogs::Buttons::YesNoCancel, Dialogs::Answer::Yes);
         const auto choice = reportoptions::itemListReport(reportAnswer(answer));
         runReport({choice.report, {}, {}, {}, choice.selection});
         break;
@@ -299,7 +293,7 @@ void ReportsArea::confirmMonth() {
         m_options[size_t(option)]->setFocus(Qt::OtherFocusReason);
         return;
     }
-    auto db = Database::open(yearDatabase());
+    auto db = m_session.openWorkingDatabase();
     auto lines = db ? reportoptions::areaLines(*db) : Result<QStringList>(db.status());
     if (!lines) {
         dialogs().warning(lines.error());
@@ -317,9 +311,8 @@ void ReportsArea::chooseArea() {
     if (!m_areaPanel->isVisible())
         return;
     const int option = chosenOption();
-    const QString area = reportoptions::areaOfLine(m_areaList->currentItem()
-                                                       ? m_areaList->currentItem()->text()
-                                                       : QString());
+    const QString area = reportoptions::areaOfLine(
+        m_areaList->currentItem() ? m_areaList->currentItem()->text() : QString());
     setButtons({Exit});
     m_continue->setEnabled(false);
     m_monthCancel->setEnabled(true);
@@ -359,7 +352,7 @@ void ReportsArea::cancelMonth() {
 }
 
 bool ReportsArea::loadPostingMonths() {
-    auto db = Database::open(yearDatabase());
+    auto db = m_session.openWorkingDatabase();
     auto state = db ? SetPosting(*db) : Result<PostingState>(db.status());
     if (!state) {
         dialogs().warning(state.error());
@@ -429,8 +422,8 @@ void ReportsArea::post() {
         if (postingMonth(m)->isChecked() && postingMonth(m)->isEnabled())
             month = m;
     if (month) {
-        if (dialogs().question(postQuestion(month), Dialogs::Buttons::YesNo,
-                               Dialogs::Answer::No) != Dialogs::Answer::Yes)
+        if (dialogs().question(postQuestion(month), Dialogs::Buttons::YesNo, Dialogs::Answer::No) !=
+            Dialogs::Answer::Yes)
             return;
         m_postingBar->setValue(0);
         m_buttons[Post]->setEnabled(false);
@@ -448,7 +441,7 @@ void ReportsArea::post() {
 void ReportsArea::runPosting(
     bool unpost, const QString &doneMessage,
     const std::function<PostingRun(Database &, const PostingOptions &)> &run) {
-    auto db = Database::open(yearDatabase());
+    auto db = m_session.openWorkingDatabase();
     if (!db) {
         dialogs().warning(db.error());
         return;
@@ -548,11 +541,10 @@ ReportsWorkArea::ReportsWorkArea(KESOForm &form, Session &session)
     : m_form(form)
     , m_area(new ReportsArea(session)) {
     QObject::connect(m_area, &ReportsArea::exitRequested, &form, &KESOForm::closeArea);
-    QObject::connect(m_area, &ReportsArea::additionalReportsShown, &form,
-                     [&form](bool shown) {
-                         if (form.openAreaIndex() == int(workareas::Reports))
-                             form.additionalReportsMenu()->menuAction()->setVisible(shown);
-                     });
+    QObject::connect(m_area, &ReportsArea::additionalReportsShown, &form, [&form](bool shown) {
+        if (form.openAreaIndex() == int(workareas::Reports))
+            form.additionalReportsMenu()->menuAction()->setVisible(shown);
+    });
     form.setMenuHandler(KESOForm::MenuItem::SecretariesPerArea, [area = m_area] {
         if (area)
             area->secretaryList();

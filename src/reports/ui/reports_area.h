@@ -114,7 +114,6 @@ private:
     void runReport(const ReportRequest &request);
     void runDirect(int option);
     int chosenMonth() const;
-    QString yearDatabase() const;
 
     Session &m_session;
     std::array<QRadioButton *, 19> m_options{};

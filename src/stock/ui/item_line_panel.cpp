@@ -51,10 +51,11 @@ struct FieldSpec {
 };
 
 const FieldSpec kFields[] = {
-    {"Look-Up", 15, false},      {"", 50, true},           {"&Price Code", 3, false},
-    {"Unit Price", 15, false},   {"Price Description", 50, true}, {"&QTY", 15, false},
-    {"Gross Amount", 15, true},  {"% &Discount", 15, false},       {"Net Amount", 15, true},
-    {"", 6, true},
+    {"Look-Up", 15, false},          {"", 50, true},
+    {"&Price Code", 3, false},       {"Unit Price", 15, false},
+    {"Price Description", 50, true}, {"&QTY", 15, false},
+    {"Gross Amount", 15, true},      {"% &Discount", 15, false},
+    {"Net Amount", 15, true},        {"", 6, true},
 };
 
 // Item-type filter buttons: all items, then these type codes.
@@ -71,7 +72,8 @@ void ItemLinePanel::setQuantityMode(const QString &mode) {
 }
 
 QString ItemLinePanel::title(StockDoc doc, const QString &number) {
-    const QString caption = doc == StockDoc::STR ? QStringLiteral("S.T.R.") : QStringLiteral("D.R.");
+    const QString caption =
+        doc == StockDoc::STR ? QStringLiteral("S.T.R.") : QStringLiteral("D.R.");
     return QStringLiteral("%1 No. %2 (ITEM EDITOR LUMO Corporation)").arg(caption, number);
 }
 
@@ -156,10 +158,9 @@ void ItemLinePanel::buildFields() {
 
     m_priceList = new QTableWidget(0, 5, this);
     m_priceList->setObjectName(QStringLiteral("ItemPriceList"));
-    m_priceList->setHorizontalHeaderLabels({QStringLiteral("Price Code"),
-                                            QStringLiteral("Price Description"),
-                                            QStringLiteral("Start Date"),
-                                            QStringLiteral("End Date"), QStringLiteral("Price")});
+    m_priceList->setHorizontalHeaderLabels(
+        {QStringLiteral("Price Code"), QStringLiteral("Price Description"),
+         QStringLiteral("Start Date"), QStringLiteral("End Date"), QStringLiteral("Price")});
     m_priceList->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_priceList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_priceList->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -194,8 +195,10 @@ void ItemLinePanel::buildLayout() {
     grid->addWidget(m_title, 0, 0, 1, 4);
     grid->addWidget(m_party, 1, 0, 1, 3);
     grid->addWidget(m_type, 1, 3);
-    const int rows[][2] = {{LineItemCode, LineItemName}, {LinePriceCode, LinePrice},
-                           {LinePriceDesc, LineQty},     {LineGross, LineDiscount},
+    const int rows[][2] = {{LineItemCode, LineItemName},
+                           {LinePriceCode, LinePrice},
+                           {LinePriceDesc, LineQty},
+                           {LineGross, LineDiscount},
                            {LineNet, LineNumber}};
     for (int r = 0; r < 5; ++r)
         for (int c = 0; c < 2; ++c) {
@@ -228,7 +231,7 @@ void ItemLinePanel::fitOver() {
 bool ItemLinePanel::withDatabase(const std::function<void(Database &)> &work) {
     if (m_session.workingDatabase().isEmpty())
         return false;
-    auto db = Database::open(m_session.workingDatabase());
+    auto db = m_session.openWorkingDatabase();
     if (!db) {
         dialogs().warning(db.error());
         return false;
@@ -305,8 +308,8 @@ void ItemLinePanel::setLineEnabled(bool enabled) {
             paint(field(i), Qt::gray, Qt::white);
     }
     label(LineQty)->setText(enabled ? QStringLiteral("&QTY") : QStringLiteral("QTY"));
-    label(LineDiscount)->setText(enabled ? QStringLiteral("% &Discount")
-                                         : QStringLiteral("% Discount"));
+    label(LineDiscount)
+        ->setText(enabled ? QStringLiteral("% &Discount") : QStringLiteral("% Discount"));
 }
 
 void ItemLinePanel::setUnitPriceEditable(bool editable) {
@@ -514,9 +517,8 @@ void ItemLinePanel::computeAvailability() {
         if (!stock)
             return;
         m_stock = *stock;
-        m_availability->setText(availabilityText(field(LineItemName)->text(),
-                                                 m_request.outletName, m_stock,
-                                                 m_request.doc == StockDoc::DR));
+        m_availability->setText(availabilityText(field(LineItemName)->text(), m_request.outletName,
+                                                 m_stock, m_request.doc == StockDoc::DR));
     });
 }
 
@@ -605,11 +607,12 @@ void ItemLinePanel::openItemLookup() {
                          ? RowSource(QStringLiteral("items"), {}, {}, QStringLiteral("itemname"))
                          : RowSource(QStringLiteral("items"), QStringLiteral("typecode = ?"),
                                      {m_typeFilter}, QStringLiteral("itemname"));
-    const Status opened = m_lookup->open(m_session.workingDatabase(), rows,
-                                         {{QStringLiteral("ItemCode"), QStringLiteral("Item Code")},
-                                          {QStringLiteral("ItemName"), QStringLiteral("Item Name")},
-                                          {QStringLiteral("ItemType"), QStringLiteral("Item Type")}},
-                                         QStringLiteral("ItemName"));
+    const Status opened =
+        m_lookup->open(m_session.workingDatabase(), rows,
+                       {{QStringLiteral("ItemCode"), QStringLiteral("Item Code")},
+                        {QStringLiteral("ItemName"), QStringLiteral("Item Name")},
+                        {QStringLiteral("ItemType"), QStringLiteral("Item Type")}},
+                       QStringLiteral("ItemName"));
     if (!opened)
         dialogs().warning(opened.error());
 }
@@ -640,9 +643,9 @@ void ItemLinePanel::deductionLine() {
 
 void ItemLinePanel::autoDiscount() {
     for (;;) {
-        const std::optional<QString> answer = dialogs().input(
-            QStringLiteral("Enter Percent Discount [0 to 100]:"), kMessageTitle,
-            QStringLiteral("0.00"));
+        const std::optional<QString> answer =
+            dialogs().input(QStringLiteral("Enter Percent Discount [0 to 100]:"), kMessageTitle,
+                            QStringLiteral("0.00"));
         if (!answer || answer->trimmed().isEmpty())
             break;
         bool ok = false;

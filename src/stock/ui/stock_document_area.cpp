@@ -37,17 +37,20 @@ struct ButtonSpec {
 };
 
 const ButtonSpec kButtons[] = {
-    {"SAVE = F2", Qt::Key_F2},          {"DELETE = F4", Qt::Key_F4},
-    {"PREVIEW = F8", Qt::Key_F8},       {"EXIT = ESC", Qt::Key_Escape},
-    {"ADD ITEM = F5", Qt::Key_F5},      {"REMOVE ITEM = F6", Qt::Key_F6},
+    {"SAVE = F2", Qt::Key_F2},
+    {"DELETE = F4", Qt::Key_F4},
+    {"PREVIEW = F8", Qt::Key_F8},
+    {"EXIT = ESC", Qt::Key_Escape},
+    {"ADD ITEM = F5", Qt::Key_F5},
+    {"REMOVE ITEM = F6", Qt::Key_F6},
     {"REMOVE ALL ITEMS = F7", Qt::Key_F7},
 };
 
 const QString kSaveCaption = QStringLiteral("SAVE = F2");
 const QString kUpdateCaption = QStringLiteral("UPDATE = F2");
 
-const char *kTotalCaptions[] = {"Gross Total >>> ", "Less Discount Total >>> ", "QTY Count: ",
-                                "Entry Count: "};
+const char *kTotalCaptions[] = {"Gross Total >>> ", "Less Discount Total >>> ",
+                                "QTY Count: ", "Entry Count: "};
 
 // Object names of the areas' controls, as the forms name them.
 QString prefix(StockDoc doc) {
@@ -123,8 +126,8 @@ StockDocumentArea::StockDocumentArea(Session &session, StockDoc doc, QWidget *pa
     m_lines->horizontalHeader()->setStretchLastSection(true);
 
     for (int i = 0; i < 4; ++i) {
-        auto *label = new QLabel(QLatin1String(kTotalCaptions[i]) + QStringLiteral("0.00"),
-                                 screen());
+        auto *label =
+            new QLabel(QLatin1String(kTotalCaptions[i]) + QStringLiteral("0.00"), screen());
         label->setObjectName(prefix(doc) + QStringLiteral("Total%1").arg(i));
         m_totals << label;
     }
@@ -222,10 +225,10 @@ void StockDocumentArea::buildFields() {
 
 void StockDocumentArea::buildLayout() {
     auto *grid = new QGridLayout;
-    const int rows[][2] = {{DocNumber, -1},          {DocSino, -1},
-                           {DocDate, -1},            {DocTo, DocToName},
-                           {DocFrom, DocFromName},   {DocReceived, DocReceivedName},
-                           {DocRemarks, -1},         {DocDiscount, -1}};
+    const int rows[][2] = {{DocNumber, -1},        {DocSino, -1},
+                           {DocDate, -1},          {DocTo, DocToName},
+                           {DocFrom, DocFromName}, {DocReceived, DocReceivedName},
+                           {DocRemarks, -1},       {DocDiscount, -1}};
     for (int r = 0; r < int(std::size(rows)); ++r) {
         grid->addWidget(m_fields->label(rows[r][0]), r, 0);
         if (rows[r][1] < 0) {
@@ -267,7 +270,7 @@ void StockDocumentArea::buildLayout() {
 template <class Work> bool StockDocumentArea::withDatabase(Work &&work) {
     if (workingDatabase().isEmpty())
         return false;
-    auto db = Database::open(workingDatabase());
+    auto db = session().openWorkingDatabase();
     if (!db) {
         dialogs().warning(db.error());
         return false;
@@ -446,9 +449,9 @@ void StockDocumentArea::showLines(const QString &number) {
     m_lines->setRowCount(int(m_lineRows.size()));
     for (int r = 0; r < m_lineRows.size(); ++r) {
         const StoredLine &l = m_lineRows[r];
-        const QString cells[] = {l.itemCode,         l.itemDesc,           lineText(l.qty),
-                                 lineText(l.price),  lineText(l.gross),    lineText(l.discount),
-                                 lineText(l.net),    l.priceDesc};
+        const QString cells[] = {l.itemCode,        l.itemDesc,        lineText(l.qty),
+                                 lineText(l.price), lineText(l.gross), lineText(l.discount),
+                                 lineText(l.net),   l.priceDesc};
         for (int c = 0; c < 8; ++c) {
             auto *item = new QTableWidgetItem(cells[c]);
             if (c >= 2 && c <= 6)
@@ -542,14 +545,14 @@ void StockDocumentArea::openLookup(int index) {
     m_lookupField = index;
     Status opened;
     if (index == DocFrom && m_doc == StockDoc::Rep)
-        opened = m_lookup->open(
-            workingDatabase(),
-            RowSource(QStringLiteral("members"), {}, {}, QStringLiteral("lastname")),
-            {{QStringLiteral("idno"), QStringLiteral("ID No.")},
-             {QStringLiteral("lastname"), QStringLiteral("Last Name")},
-             {QStringLiteral("firstname"), QStringLiteral("First Name")},
-             {QStringLiteral("middlename"), QStringLiteral("Middle Name")}},
-            QStringLiteral("lastname"));
+        opened =
+            m_lookup->open(workingDatabase(),
+                           RowSource(QStringLiteral("members"), {}, {}, QStringLiteral("lastname")),
+                           {{QStringLiteral("idno"), QStringLiteral("ID No.")},
+                            {QStringLiteral("lastname"), QStringLiteral("Last Name")},
+                            {QStringLiteral("firstname"), QStringLiteral("First Name")},
+                            {QStringLiteral("middlename"), QStringLiteral("Middle Name")}},
+                           QStringLiteral("lastname"));
     else
         opened = m_lookup->open(
             workingDatabase(),
