@@ -1,10 +1,13 @@
 #include "cli/commands.h"
 
 #include "shell/years.h"
+#include "store/schema.h"
+#include "store/settings.h"
 #include "store/formats.h"
 #include "store/money.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QJsonDocument>
 #include <QTextStream>
 
@@ -93,6 +96,30 @@ std::optional<QDateTime> Invocation::now(QString *error) const {
         moment.setTime(time);
     }
     return moment;
+}
+
+std::optional<UserRow> runUser(const Invocation &inv, QString *error) {
+    const QString name = inv.option(QStringLiteral("--user")).trimmed();
+    QString path = inv.option(QStringLiteral("--users"));
+    if (path.isEmpty()) {
+        Settings settings;
+        path = QDir(settings.passPath(programDir())).filePath(programFileName(FileKind::Users));
+    }
+    auto users = UsersFile::open(path);
+    if (!users) {
+        *error = users.error();
+        return std::nullopt;
+    }
+    auto rows = users->all();
+    if (!rows) {
+        *error = rows.error();
+        return std::nullopt;
+    }
+    for (const UserRow &row : *rows)
+        if (row.userName.compare(name, Qt::CaseInsensitive) == 0)
+            return row;
+    *error = QStringLiteral("No user %1 in %2.").arg(name, path);
+    return std::nullopt;
 }
 
 void registerCommand(Command command) {

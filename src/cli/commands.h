@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/users.h"
+
 #include <QDateTime>
 #include <QJsonObject>
 #include <QMap>
@@ -24,6 +26,10 @@ struct Invocation {
     // Empty with `error` set when either is not a date or time.
     std::optional<QDateTime> now(QString *error) const;
 };
+
+// The user named by --user in the users file (--users FILE, or the one the settings point to).
+// nullopt with `error` set when the file cannot be read or holds no such user.
+std::optional<UserRow> runUser(const Invocation &inv, QString *error);
 
 struct Command {
     QString name;

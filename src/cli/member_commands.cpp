@@ -4,7 +4,6 @@
 
 #include "members/member_fields.h"
 #include "members/member_register.h"
-#include "shell/users.h"
 #include "store/field_checks.h"
 #include "store/formats.h"
 
@@ -18,43 +17,32 @@ namespace lumo::cli {
 namespace {
 
 const QString kSaveUsage = QStringLiteral(
-    "Usage: lumo-cli --db FILE --users FILE save-member --id ID --last NAME --first NAME "
+    "Usage: lumo-cli --db FILE [--users FILE] save-member --id ID --last NAME --first NAME "
     "[--middle NAME] [--address TEXT] [--tel TEXT] [--sex MALE|FEMALE] [--status CODE] "
     "[--registered DATE] [--active YES|NO] [--credit AMOUNT] [--upline ID] --user NAME");
 const QString kDeleteUsage =
-    QStringLiteral("Usage: lumo-cli --db FILE --users FILE delete-member ID --user NAME");
+    QStringLiteral("Usage: lumo-cli --db FILE [--users FILE] delete-member ID --user NAME");
 
 int usage(const QString &text) {
     fail(text);
     return 2;
 }
 
-// The user named by --user in the users file, as the register's level rules read it.
+// The user of the run, as the register's level rules read it.
 std::optional<MemberEditor> editorOf(const Invocation &inv, int *exitCode) {
+    if (inv.option(QStringLiteral("--user")).trimmed().isEmpty()) {
+        *exitCode = usage(QStringLiteral("Give the user with --user NAME."));
+        return std::nullopt;
+    }
+    QString error;
+    const std::optional<UserRow> user = runUser(inv, &error);
+    if (!user) {
+        *exitCode = fail(error);
+        return std::nullopt;
+    }
+    // Shown as sign-in shows the name typed.
     const QString name = inv.option(QStringLiteral("--user")).trimmed();
-    const QString file = inv.option(QStringLiteral("--users"));
-    if (name.isEmpty() || file.isEmpty()) {
-        *exitCode = usage(QStringLiteral("Give the user with --user NAME and the users file with "
-                                         "--users FILE."));
-        return std::nullopt;
-    }
-    auto users = UsersFile::open(file);
-    if (!users) {
-        *exitCode = fail(users.error());
-        return std::nullopt;
-    }
-    auto rows = users->all();
-    if (!rows) {
-        *exitCode = fail(rows.error());
-        return std::nullopt;
-    }
-    for (const UserRow &row : *rows) {
-        if (row.userName.compare(name, Qt::CaseInsensitive) == 0)
-            return MemberEditor{name.left(1).toUpper() + name.mid(1), row.level,
-                                row.isSuperUser()};
-    }
-    *exitCode = fail(QStringLiteral("There is no user %1 in %2.").arg(name, file));
-    return std::nullopt;
+    return MemberEditor{name.left(1).toUpper() + name.mid(1), user->level, user->isSuperUser()};
 }
 
 std::optional<MemberRegister> registerOf(const Invocation &inv, int *exitCode) {

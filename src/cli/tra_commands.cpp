@@ -4,14 +4,9 @@
 
 #include "credit/tra_register.h"
 #include "members/areas.h"
-#include "shell/users.h"
 #include "stock/double_numbers.h"
 #include "store/formats.h"
 #include "store/numbering.h"
-#include "store/schema.h"
-#include "store/settings.h"
-
-#include <QDir>
 
 namespace lumo::cli {
 
@@ -21,36 +16,17 @@ const QString kSaveUsage = QStringLiteral(
     "--db FILE save-tra --number N --date D --outlet CODE --member ID [--type OTC|CSH] "
     "[--upline ID] [--time \"hh:mm:ss AM\"] [--discount P --divisor Q --discount3 R] --user NAME");
 
-// The signed-in user of the run: --user NAME in the users file (--users FILE, or the one the
-// settings point to).
+// The receiver of the T.R.A.: the signed-in user of the run (runUser) and that member's name.
 std::optional<TraReceiver> receiverOf(const Invocation &inv, Database &db, QString *error) {
-    const QString name = inv.option(QStringLiteral("--user")).trimmed();
-    QString path = inv.option(QStringLiteral("--users"));
-    if (path.isEmpty()) {
-        Settings settings;
-        path = QDir(settings.passPath(programDir())).filePath(programFileName(FileKind::Users));
-    }
-    auto users = UsersFile::open(path);
-    if (!users) {
-        *error = users.error();
+    const std::optional<UserRow> user = runUser(inv, error);
+    if (!user)
+        return std::nullopt;
+    auto memberName = GetMemberName(db, user->nameCode);
+    if (!memberName) {
+        *error = memberName.error();
         return std::nullopt;
     }
-    auto rows = users->all();
-    if (!rows) {
-        *error = rows.error();
-        return std::nullopt;
-    }
-    for (const UserRow &row : *rows)
-        if (row.userName.compare(name, Qt::CaseInsensitive) == 0) {
-            auto memberName = GetMemberName(db, row.nameCode);
-            if (!memberName) {
-                *error = memberName.error();
-                return std::nullopt;
-            }
-            return TraReceiver{row.nameCode, *memberName};
-        }
-    *error = QStringLiteral("No user %1 in %2.").arg(name, path);
-    return std::nullopt;
+    return TraReceiver{user->nameCode, *memberName};
 }
 
 // A rate option: a number within [low, 100]; nullopt when the text is anything else.
