@@ -52,7 +52,7 @@ int main(int argc, char **argv) {
         if (form && !form->area(lumo::areas::Member))
             lumo::registerMemberArea(*form, session);
         if (form && !form->area(lumo::areas::Setup))
-            lumo::registerSetupArea(*form);
+            lumo::registerSetupArea(*form, session);
         if (form && !form->area(lumo::areas::Reports))
             lumo::registerReportsArea(*form, session);
         if (form)

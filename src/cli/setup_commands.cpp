@@ -4,9 +4,8 @@
 
 #include "cli/commands.h"
 
-#include "members/areas.h"
-#include "setup/code_library.h"
-#include "setup/item_library.h"
+#include "setup/setup_registers.h"
+#include "store/codes.h"
 #include "store/formats.h"
 
 #include <optional>
@@ -14,21 +13,6 @@
 namespace lumo::cli {
 
 namespace {
-
-std::optional<Database> openYear(const Invocation &inv, int *exitCode) {
-    QString error;
-    const QString path = inv.yearDatabase(&error);
-    if (path.isEmpty()) {
-        *exitCode = fail(error);
-        return std::nullopt;
-    }
-    auto db = Database::open(path);
-    if (!db) {
-        *exitCode = fail(db.error());
-        return std::nullopt;
-    }
-    return *db;
-}
 
 std::optional<CodeTable> codeTable(const QString &word) {
     const QString w = word.toLower();
@@ -39,17 +23,27 @@ std::optional<CodeTable> codeTable(const QString &word) {
     return std::nullopt;
 }
 
-// A refusal or a failure of the file ends the command with its message.
-int report(const Checked &checked) {
-    if (!checked)
-        return fail(checked.error());
-    if (*checked)
-        return fail((*checked)->message);
-    return 0;
+// A refusal, a code in use or a failure of the file ends the command with its message.
+int report(const Outcome &outcome) {
+    return outcome ? 0 : fail(outcome.message());
 }
 
-int report(const Status &status) {
-    return status ? 0 : fail(status.error());
+// The registers of the year the options name.
+std::optional<SetupRegisters> registers(const Invocation &inv, int *exitCode) {
+    QString error;
+    const QString path = inv.yearDatabase(&error);
+    if (path.isEmpty()) {
+        *exitCode = fail(error);
+        return std::nullopt;
+    }
+    // Opened once here, so that a missing or damaged file is named before any rule runs; every
+    // register call of the command uses this connection.
+    auto db = Database::open(path);
+    if (!db) {
+        *exitCode = fail(db.error());
+        return std::nullopt;
+    }
+    return SetupRegisters(*db);
 }
 
 QString arg(const Invocation &inv, int i) {
@@ -61,10 +55,10 @@ int nextCode(const Invocation &inv) {
     if (!table || inv.args.size() != 1)
         return fail(QStringLiteral("Usage: lumo-cli --db FILE next-code desc|type"));
     int code = 0;
-    auto db = openYear(inv, &code);
-    if (!db)
+    auto reg = registers(inv, &code);
+    if (!reg)
         return code;
-    auto next = nextFreeCode(*db, *table);
+    auto next = reg->codes(*table).nextFree();
     if (!next)
         return fail(next.error());
     out(*next);
@@ -77,10 +71,10 @@ int areaForTra(const Invocation &inv) {
     if (!ok)
         return fail(QStringLiteral("Usage: lumo-cli --db FILE area-for-tra NUMBER"));
     int code = 0;
-    auto db = openYear(inv, &code);
-    if (!db)
+    auto reg = registers(inv, &code);
+    if (!reg)
         return code;
-    auto area = PutAreaForTRA(*db, number);
+    auto area = reg->ranges.areaFor(number);
     if (!area)
         return fail(area.error());
     out(area->code);
@@ -92,34 +86,36 @@ int addAreaCommand(const Invocation &inv) {
     if (inv.args.size() < 2 || inv.args.size() > 3)
         return fail(QStringLiteral("Usage: lumo-cli --db FILE add-area CODE TOWN [PROVINCE]"));
     int code = 0;
-    auto db = openYear(inv, &code);
-    if (!db)
+    auto reg = registers(inv, &code);
+    if (!reg)
         return code;
-    return report(addArea(*db, {padCode(arg(inv, 0), 6), arg(inv, 1), arg(inv, 2)}));
+    return report(
+        reg->areas.add({codeEntry(CodeKind::AreaCode, inv.args[0]), arg(inv, 1), arg(inv, 2)}));
 }
 
 int deleteAreaCommand(const Invocation &inv) {
     if (inv.args.size() != 1)
         return fail(QStringLiteral("Usage: lumo-cli --db FILE delete-area CODE"));
     int code = 0;
-    auto db = openYear(inv, &code);
-    if (!db)
+    auto reg = registers(inv, &code);
+    if (!reg)
         return code;
-    return report(removeArea(*db, padCode(arg(inv, 0), 6)));
+    return report(reg->areas.remove(codeEntry(CodeKind::AreaCode, inv.args[0])));
 }
 
 int addRangeCommand(const Invocation &inv) {
     if (inv.args.size() != 3)
         return fail(QStringLiteral("Usage: lumo-cli --db FILE add-range FROM UPTO AREA"));
     int code = 0;
-    auto db = openYear(inv, &code);
-    if (!db)
+    auto reg = registers(inv, &code);
+    if (!reg)
         return code;
-    const QString area = padCode(arg(inv, 2), 6);
-    auto name = GetAreaName(*db, area);
+    // The area's name as the editor shows it when its code is left.
+    const QString area = codeEntry(CodeKind::AreaCode, inv.args[2]);
+    auto name = reg->areas.name(area);
     if (!name)
         return fail(name.error());
-    return report(addRange(*db, padCode(arg(inv, 0), 6), padCode(arg(inv, 1), 6), area, *name));
+    return report(reg->ranges.add({padCode(arg(inv, 0), 6), padCode(arg(inv, 1), 6), area, *name}));
 }
 
 int addCodeCommand(const Invocation &inv) {
@@ -127,10 +123,10 @@ int addCodeCommand(const Invocation &inv) {
     if (!table || inv.args.size() != 3)
         return fail(QStringLiteral("Usage: lumo-cli --db FILE add-code desc|type CODE TEXT"));
     int code = 0;
-    auto db = openYear(inv, &code);
-    if (!db)
+    auto reg = registers(inv, &code);
+    if (!reg)
         return code;
-    return report(addCode(*db, *table, padCode(arg(inv, 1), 2), arg(inv, 2)));
+    return report(reg->codes(*table).add(codeEntry(codeKind(*table), inv.args[1]), arg(inv, 2)));
 }
 
 int deleteCodeCommand(const Invocation &inv) {
@@ -138,10 +134,10 @@ int deleteCodeCommand(const Invocation &inv) {
     if (!table || inv.args.size() != 2)
         return fail(QStringLiteral("Usage: lumo-cli --db FILE delete-code desc|type CODE"));
     int code = 0;
-    auto db = openYear(inv, &code);
-    if (!db)
+    auto reg = registers(inv, &code);
+    if (!reg)
         return code;
-    return report(removeCode(*db, *table, padCode(arg(inv, 1), 2)));
+    return report(reg->codes(*table).remove(codeEntry(codeKind(*table), inv.args[1])));
 }
 
 int addItemCommand(const Invocation &inv) {
@@ -149,30 +145,33 @@ int addItemCommand(const Invocation &inv) {
         return fail(
             QStringLiteral("Usage: lumo-cli --db FILE add-item CODE NAME DESC-CODE TYPE-CODE"));
     int code = 0;
-    auto db = openYear(inv, &code);
-    if (!db)
+    auto reg = registers(inv, &code);
+    if (!reg)
         return code;
-    ItemRow row{padCode(arg(inv, 0), 8), arg(inv, 1), padCode(arg(inv, 2), 2), {},
-                padCode(arg(inv, 3), 2), {}};
-    auto desc = codeName(*db, CodeTable::Descriptions, row.desccode);
+    // The texts of the codes as the editor shows them when their fields are left; the add
+    // looks the codes up again in its own transaction.
+    ItemRow row{codeEntry(CodeKind::ItemCode, inv.args[0]),        arg(inv, 1),
+                codeEntry(CodeKind::DescriptionCode, inv.args[2]), {},
+                codeEntry(CodeKind::TypeCode, inv.args[3]),        {}};
+    auto desc = reg->descriptions.name(row.desccode);
     if (!desc)
         return fail(desc.error());
-    auto type = codeName(*db, CodeTable::Types, row.typecode);
+    auto type = reg->types.name(row.typecode);
     if (!type)
         return fail(type.error());
     row.itemdesc = *desc;
     row.itemtype = *type;
-    return report(addItem(*db, row));
+    return report(reg->items.add(row));
 }
 
 int deleteItemCommand(const Invocation &inv) {
     if (inv.args.size() != 1)
         return fail(QStringLiteral("Usage: lumo-cli --db FILE delete-item CODE"));
     int code = 0;
-    auto db = openYear(inv, &code);
-    if (!db)
+    auto reg = registers(inv, &code);
+    if (!reg)
         return code;
-    return report(removeItem(*db, padCode(arg(inv, 0), 8)));
+    return report(reg->items.remove(codeEntry(CodeKind::ItemCode, inv.args[0])));
 }
 
 const Registrar next{{QStringLiteral("next-code"), QStringLiteral("next-code desc|type"),

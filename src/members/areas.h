@@ -1,10 +1,12 @@
 #pragma once
 
-#include "setup/refusal.h"
+#include "store/connection_source.h"
 #include "store/database.h"
+#include "store/outcome.h"
 #include "store/result.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -28,52 +30,43 @@ Result<std::optional<AreaRow>> findArea(Database &db, const QString &code);
 // The display name of the code's area, or "UNKNOWN".
 Result<QString> GetAreaName(Database &db, const QString &code);
 
+// The tables whose rows name the area: documents that name it as an outlet, its T.R.A. ranges
+// and its secretary. Empty when nothing does.
+Result<QStringList> areaUsers(Database &db, const QString &code);
+// True when nothing names the area.
+Result<bool> DeleteOKArea(Database &db, const QString &code);
+
 // Fields of the area codes editor.
 enum AreaField { AreaCodeField = 0, AreaTownField = 1, AreaProvinceField = 2 };
 
-// The checks of "ADD CODE = F2", then the new row. A code that another workstation added
-// since it was looked up is refused too, so that a code never names two areas.
-Checked addArea(Database &db, const AreaRow &row);
-
-// True when no D.R., T.R.A., S.T.R. or replacement names the area.
-Result<bool> DeleteOKArea(Database &db, const QString &code);
 QString areaInUseMessage(const QString &code);
 QString areaDeleteQuestion(const QString &code);
-// Deletes the area's rows, unless a document names it by the time the delete runs: the check
-// and the delete are one transaction, and a used area fails with areaInUseMessage.
-Status removeArea(Database &db, const QString &code);
+QString areaNotFoundMessage(const QString &code);
 
-// A range of pre-printed T.R.A. numbers that belongs to one area.
-struct TraRange {
-    double low = 0;
-    double high = 0;
-    QString areacode;
-    QString areadesc;
+// The areas (outlets) of one yearly database: every rule that decides whether an area may be
+// added or deleted. Each call opens its own connection.
+class AreaRegister {
+public:
+    explicit AreaRegister(ConnectionSource database = {})
+        : m_database(std::move(database)) {}
+    const QString &database() const { return m_database.path(); }
+
+    Result<std::optional<AreaRow>> find(const QString &code) const;
+    // The display name, or "UNKNOWN".
+    Result<QString> name(const QString &code) const;
+
+    // The checks of "ADD CODE = F2" in their order, then the new row. A code that another
+    // workstation added since it was looked up is refused too, so that a code never names two
+    // areas.
+    Outcome add(const AreaRow &row) const;
+    // Done when the area may be deleted; in use (areaInUseMessage and what names it) when
+    // something names it; refused when there is no such area.
+    Outcome checkRemove(const QString &code) const;
+    // checkRemove and the delete in one transaction.
+    Outcome remove(const QString &code) const;
+
+private:
+    ConnectionSource m_database;
 };
-
-// Fields of the T.R.A. range editor; the last one shows the area's name.
-enum RangeField { RangeFromField = 0, RangeUpToField = 1, RangeAreaField = 2, RangeNameField = 3 };
-
-// True when no stored range holds the number.
-Result<bool> CheckExistAreaTRA(Database &db, double number);
-
-// The outlet that a T.R.A. number belongs to: the area of the first stored range holding it,
-// or an empty code and "UNKNOWN".
-struct AreaForTRA {
-    QString code;
-    QString description;
-};
-Result<AreaForTRA> PutAreaForTRA(Database &db, double number);
-
-// The checks of the range editor's "ADD CODE = F2" on the texts of its four fields, in their
-// order, then the new row. Checks and insert are one transaction, so two workstations cannot
-// both take the same numbers.
-Checked addRange(Database &db, const QString &from, const QString &upTo, const QString &areaCode,
-                 const QString &areaName);
-
-QString rangeDeleteQuestion(const QString &from, const QString &upTo);
-
-// "000150" as the range grids show a stored number.
-QString rangeNumberText(double number);
 
 } // namespace lumo

@@ -30,24 +30,38 @@ Result<std::optional<Secretary>> findSecretary(Database &db, const QString &area
     return std::optional<Secretary>(Secretary{row->value(0).toString(), row->value(1).toString()});
 }
 
-Status saveSecretary(Database &db, const QString &areacode, const QString &areadesc,
-                     const Secretary &secretary) {
-    UnitOfWork work(db);
-    if (!work.started())
-        return work.started();
-    // One row per area, whether another workstation gave the area a secretary meanwhile or not.
-    if (Status s = db.exec(QStringLiteral("DELETE FROM dummy WHERE areacode = ?"), {areacode}); !s)
-        return s;
-    if (Status s = db.exec(QStringLiteral("INSERT INTO dummy (areacode, areadesc, fdcode, fdname) "
-                                          "VALUES (?,?,?,?)"),
-                           {areacode, areadesc, secretary.fdcode, secretary.fdname});
-        !s)
-        return s;
-    return work.commit();
+Result<std::optional<Secretary>> SecretaryRegister::find(const QString &areacode) const {
+    auto db = m_database.open();
+    if (!db)
+        return db.status();
+    return findSecretary(*db, areacode);
 }
 
-Status deleteSecretary(Database &db, const QString &areacode) {
-    return db.exec(QStringLiteral("DELETE FROM dummy WHERE areacode = ?"), {areacode});
+Outcome SecretaryRegister::save(const QString &areacode, const QString &areadesc,
+                                const Secretary &secretary) const {
+    auto db = m_database.open();
+    if (!db)
+        return Outcome::failed(db.error());
+    UnitOfWork work(*db);
+    if (!work.started())
+        return Outcome::from(work.started());
+    // One row per area, whether another workstation gave the area a secretary meanwhile or not.
+    if (Status s = db->exec(QStringLiteral("DELETE FROM dummy WHERE areacode = ?"), {areacode}); !s)
+        return Outcome::failed(s.error());
+    if (Status s = db->exec(QStringLiteral("INSERT INTO dummy (areacode, areadesc, fdcode, "
+                                           "fdname) VALUES (?,?,?,?)"),
+                            {areacode, areadesc, secretary.fdcode, secretary.fdname});
+        !s)
+        return Outcome::failed(s.error());
+    return Outcome::from(work.commit());
+}
+
+Outcome SecretaryRegister::remove(const QString &areacode) const {
+    auto db = m_database.open();
+    if (!db)
+        return Outcome::failed(db.error());
+    return Outcome::from(
+        db->exec(QStringLiteral("DELETE FROM dummy WHERE areacode = ?"), {areacode}));
 }
 
 QString secretarySelectWarning() {

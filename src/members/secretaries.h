@@ -1,6 +1,8 @@
 #pragma once
 
+#include "store/connection_source.h"
 #include "store/database.h"
+#include "store/outcome.h"
 #include "store/result.h"
 
 #include <QString>
@@ -26,11 +28,24 @@ QString secretaryLabel(const QString &fdcode, const QString &fdname);
 Secretary secretaryFromLabel(const QString &label);
 
 Result<std::optional<Secretary>> findSecretary(Database &db, const QString &areacode);
-// Makes the member the area's secretary, replacing any earlier one, in one transaction.
-Status saveSecretary(Database &db, const QString &areacode, const QString &areadesc,
-                     const Secretary &secretary);
-// Removes every secretary row of the area.
-Status deleteSecretary(Database &db, const QString &areacode);
+
+// The secretaries of the areas of one yearly database. Each call opens its own connection.
+class SecretaryRegister {
+public:
+    explicit SecretaryRegister(ConnectionSource database = {})
+        : m_database(std::move(database)) {}
+
+    Result<std::optional<Secretary>> find(const QString &areacode) const;
+    // Makes the member the area's secretary, replacing any earlier one: the old rows go and the
+    // new one comes in one transaction, so an area is never left without the secretary it had.
+    Outcome save(const QString &areacode, const QString &areadesc,
+                 const Secretary &secretary) const;
+    // Removes every secretary row of the area.
+    Outcome remove(const QString &areacode) const;
+
+private:
+    ConnectionSource m_database;
+};
 
 QString secretarySelectWarning();
 QString secretarySavedMessage(const QString &fdname, const QString &areaName);

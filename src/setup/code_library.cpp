@@ -1,6 +1,8 @@
 #include "setup/code_library.h"
 
+#include "store/codes.h"
 #include "store/formats.h"
+#include "store/references.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -17,15 +19,14 @@ struct Table {
     const char *name;
     const char *code;
     const char *text;
-    const char *itemCode; // the column of `items` that names the code
     const char *codeLabel;
     const char *textLabel;
 };
 
 Table tableOf(CodeTable table) {
     if (table == CodeTable::Types)
-        return {"typez", "typecode", "typedesc", "typecode", "Type Code", "Type Description"};
-    return {"descz", "desccode", "descdesc", "desccode", "Desc. Code", "Desc. Description"};
+        return {"typez", "typecode", "typedesc", "Type Code", "Type Description"};
+    return {"descz", "desccode", "descdesc", "Desc. Code", "Desc. Description"};
 }
 
 } // namespace
@@ -65,44 +66,11 @@ Result<QString> codeName(Database &db, CodeTable table, const QString &code) {
     return *found ? **found : kUnknown;
 }
 
-Checked addCode(Database &db, CodeTable table, const QString &code, const QString &text) {
-    const Table t = tableOf(table);
-    if (code.isEmpty() || code == QLatin1String("00"))
-        return refused(QString::fromLatin1(t.codeLabel) +
-                           QStringLiteral(" should not be empty or 000000. Re-check entries."),
-                       CodeCodeField);
-    if (text.isEmpty() || text == kUnknown)
-        return refused(QString::fromLatin1(t.textLabel) +
-                           QStringLiteral(" field should not be empty. Re-check entries."),
-                       CodeTextField);
-
-    UnitOfWork work(db);
-    if (!work.started())
-        return work.started();
-    auto existing = findCode(db, table, code);
-    if (!existing)
-        return existing.status();
-    if (*existing)
-        return refused(QString::fromLatin1(t.codeLabel) + QLatin1Char(' ') + code +
-                           QStringLiteral(" already exists. Re-check entries."),
-                       CodeCodeField);
-    if (Status s = db.exec(
-            QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?,?)").arg(t.name, t.code, t.text),
-            {code, text});
-        !s)
-        return s;
-    if (Status s = work.commit(); !s)
-        return s;
-    return accepted();
-}
-
 Result<bool> deleteOK(Database &db, CodeTable table, const QString &code) {
-    const Table t = tableOf(table);
-    auto used = db.scalar(
-        QStringLiteral("SELECT EXISTS (SELECT 1 FROM items WHERE %1 = ?)").arg(t.itemCode), {code});
-    if (!used)
-        return used.status();
-    return used->toInt() == 0;
+    auto blockers = references::deleteBlockers(db, codeKind(table), code);
+    if (!blockers)
+        return blockers.status();
+    return blockers->isEmpty();
 }
 
 Result<bool> DeleteOKDesc(Database &db, const QString &code) {
@@ -124,21 +92,110 @@ QString codeDeleteQuestion(CodeTable table, const QString &code) {
            QStringLiteral(" permanently?");
 }
 
-Status removeCode(Database &db, CodeTable table, const QString &code) {
-    const Table t = tableOf(table);
-    UnitOfWork work(db);
+CodeKind codeKind(CodeTable table) {
+    return table == CodeTable::Types ? CodeKind::TypeCode : CodeKind::DescriptionCode;
+}
+
+QString codeNotFoundMessage(CodeTable table, const QString &code) {
+    return QString::fromLatin1(tableOf(table).codeLabel) + QLatin1Char(' ') + code +
+           QStringLiteral(" not found.");
+}
+
+namespace {
+
+Outcome checkRemoveIn(Database &db, CodeTable table, const QString &code) {
+    auto found = findCode(db, table, code);
+    if (!found)
+        return Outcome::failed(found.error());
+    if (!*found)
+        return Outcome::refused(codeNotFoundMessage(table, code));
+    auto blockers = references::deleteBlockers(db, codeKind(table), code);
+    if (!blockers)
+        return Outcome::failed(blockers.error());
+    if (!blockers->isEmpty())
+        return Outcome::inUse(codeInUseMessage(table, code), *blockers);
+    return Outcome::done();
+}
+
+} // namespace
+
+Result<QString> CodeLibrary::nextFree() const {
+    auto db = m_database.open();
+    if (!db)
+        return db.status();
+    return nextFreeCode(*db, m_table);
+}
+
+Result<std::optional<QString>> CodeLibrary::find(const QString &code) const {
+    auto db = m_database.open();
+    if (!db)
+        return db.status();
+    return findCode(*db, m_table, code);
+}
+
+Result<QString> CodeLibrary::name(const QString &code) const {
+    auto db = m_database.open();
+    if (!db)
+        return db.status();
+    return codeName(*db, m_table, code);
+}
+
+Outcome CodeLibrary::add(const QString &typed, const QString &text) const {
+    const Table t = tableOf(m_table);
+    const CodeKind kind = codeKind(m_table);
+    const QString code = padCode(typed, codeWidth(kind));
+    if (Outcome o = checkCode(kind, code, CodeCodeField); !o)
+        return o;
+    if (text.isEmpty() || text == kUnknown)
+        return Outcome::refused(QString::fromLatin1(t.textLabel) +
+                                    QStringLiteral(" field should not be empty. Re-check entries."),
+                                CodeTextField);
+    if (Outcome o = checkName(QString::fromLatin1(t.textLabel), text, CodeTextField); !o)
+        return o;
+
+    auto db = m_database.open();
+    if (!db)
+        return Outcome::failed(db.error());
+    UnitOfWork work(*db);
     if (!work.started())
-        return work.started();
-    auto free = deleteOK(db, table, code);
-    if (!free)
-        return free.status();
-    if (!*free)
-        return Status::failure(codeInUseMessage(table, code));
-    if (Status s =
-            db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.name, t.code), {code});
+        return Outcome::from(work.started());
+    auto existing = findCode(*db, m_table, code);
+    if (!existing)
+        return Outcome::failed(existing.error());
+    if (*existing)
+        return Outcome::refused(QString::fromLatin1(t.codeLabel) + QLatin1Char(' ') + code +
+                                    QStringLiteral(" already exists. Re-check entries."),
+                                CodeCodeField);
+    if (Status s = db->exec(
+            QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?,?)").arg(t.name, t.code, t.text),
+            {code, text});
         !s)
-        return s;
-    return work.commit();
+        return Outcome::failed(s.error());
+    return Outcome::from(work.commit());
+}
+
+Outcome CodeLibrary::checkRemove(const QString &code) const {
+    auto db = m_database.open();
+    if (!db)
+        return Outcome::failed(db.error());
+    return checkRemoveIn(*db, m_table, code);
+}
+
+Outcome CodeLibrary::remove(const QString &code) const {
+    const Table t = tableOf(m_table);
+    auto db = m_database.open();
+    if (!db)
+        return Outcome::failed(db.error());
+    UnitOfWork work(*db);
+    if (!work.started())
+        return Outcome::from(work.started());
+    if (Outcome o = checkRemoveIn(*db, m_table, code); !o)
+        return o;
+    if (Status s =
+            db->exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.name, t.code), {code});
+        !s)
+        return Outcome::failed(s.error());
+    return Outcome::from(work.commit());
 }
 
 } // namespace lumo

@@ -1,6 +1,9 @@
 #include "setup/item_library.h"
 
-#include "stock/double_numbers.h"
+#include "setup/code_library.h"
+#include "store/codes.h"
+#include "store/formats.h"
+#include "store/references.h"
 
 #include <QSqlRecord>
 
@@ -9,6 +12,33 @@ namespace lumo {
 namespace {
 
 const QString kUnknown = QStringLiteral("UNKNOWN");
+
+const QString kDescNotFound =
+    QStringLiteral("Desc. Code not found in Library Database. Re-check entries.");
+const QString kTypeNotFound =
+    QStringLiteral("Type Code not found in Library Database. Re-check entries.");
+
+// The columns of `itemprices` a price may set; nothing else reaches the statement.
+const QStringList &priceColumns() {
+    static const QStringList columns = {QStringLiteral("pricecode"), QStringLiteral("pricedesc"),
+                                        QStringLiteral("date1"), QStringLiteral("date2"),
+                                        QStringLiteral("price")};
+    return columns;
+}
+
+Outcome checkRemoveIn(Database &db, const QString &itemcode) {
+    auto item = findItem(db, itemcode);
+    if (!item)
+        return Outcome::failed(item.error());
+    if (!*item)
+        return Outcome::refused(itemNotFoundMessage(itemcode));
+    auto blockers = references::deleteBlockers(db, CodeKind::ItemCode, itemcode);
+    if (!blockers)
+        return Outcome::failed(blockers.error());
+    if (!blockers->isEmpty())
+        return Outcome::inUse(itemInUseMessage(itemcode), *blockers);
+    return Outcome::done();
+}
 
 } // namespace
 
@@ -26,45 +56,13 @@ Result<std::optional<ItemRow>> findItem(Database &db, const QString &itemcode) {
                                           row->value(4).toString(), row->value(5).toString()});
 }
 
-Checked addItem(Database &db, const ItemRow &row) {
-    if (row.itemcode.isEmpty() || row.itemcode == QLatin1String("00000000"))
-        return refused(QStringLiteral("Item Code should not be empty or 000000. Re-check entries."),
-                       ItemCodeField);
-    if (row.itemname.isEmpty())
-        return refused(QStringLiteral("Item Name field should not be empty. Re-check entries."),
-                       ItemNameField);
-    if (row.itemdesc.isEmpty() || row.itemdesc == kUnknown)
-        return refused(
-            QStringLiteral("Desc. Code not found in Library Database. Re-check entries."),
-            ItemDescCodeField);
-    if (row.itemtype.isEmpty() || row.itemtype == kUnknown)
-        return refused(QStringLiteral("Type Code not found in Library Database. Re-check entries."),
-                       ItemTypeCodeField);
-
-    UnitOfWork work(db);
-    if (!work.started())
-        return work.started();
-    auto existing = findItem(db, row.itemcode);
-    if (!existing)
-        return existing.status();
-    if (*existing)
-        return refused(
-            QStringLiteral("Item Code %1 already exists. Re-check entries.").arg(row.itemcode),
-            ItemCodeField);
-    if (Status s = db.exec(
-            QStringLiteral("INSERT INTO items (itemcode, itemname, desccode, "
-                           "itemdesc, typecode, itemtype) VALUES (?,?,?,?,?,?)"),
-            {row.itemcode, row.itemname, row.desccode, row.itemdesc, row.typecode, row.itemtype});
-        !s)
-        return s;
-    if (Status s = work.commit(); !s)
-        return s;
-    return accepted();
+QString itemInUseMessage(const QString &itemcode) {
+    return QStringLiteral("You can not delete Item Code ") + itemcode +
+           QStringLiteral(". It is being used by the system already.");
 }
 
 QString itemInUseQuestion(const QString &itemcode) {
-    return QStringLiteral("You can not delete Item Code ") + itemcode +
-           QStringLiteral(". It is being used by the system already.") + QLatin1Char('\n') +
+    return itemInUseMessage(itemcode) + QLatin1Char('\n') +
            QStringLiteral("However, you can still change this Item Code if you wish to. Change "
                           "Item Code?");
 }
@@ -74,22 +72,122 @@ QString itemDeleteQuestion(const QString &itemcode) {
            QStringLiteral(" permanently?");
 }
 
-Status removeItem(Database &db, const QString &itemcode) {
-    UnitOfWork work(db);
+QString itemNotFoundMessage(const QString &itemcode) {
+    return QStringLiteral("Item Code ") + itemcode + QStringLiteral(" not found.");
+}
+
+Result<std::optional<ItemRow>> ItemLibrary::find(const QString &itemcode) const {
+    auto db = m_database.open();
+    if (!db)
+        return db.status();
+    return findItem(*db, itemcode);
+}
+
+Outcome ItemLibrary::add(const ItemRow &typed) const {
+    ItemRow row = typed;
+    row.itemcode = padCode(row.itemcode, codeWidth(CodeKind::ItemCode));
+    if (Outcome o = checkCode(CodeKind::ItemCode, row.itemcode, ItemCodeField); !o)
+        return o;
+    if (row.itemname.isEmpty())
+        return Outcome::refused(
+            QStringLiteral("Item Name field should not be empty. Re-check entries."),
+            ItemNameField);
+    if (Outcome o = checkName(QStringLiteral("Item Name"), row.itemname, ItemNameField); !o)
+        return o;
+    if (row.itemdesc.isEmpty() || row.itemdesc == kUnknown)
+        return Outcome::refused(kDescNotFound, ItemDescCodeField);
+    if (row.itemtype.isEmpty() || row.itemtype == kUnknown)
+        return Outcome::refused(kTypeNotFound, ItemTypeCodeField);
+
+    auto db = m_database.open();
+    if (!db)
+        return Outcome::failed(db.error());
+    UnitOfWork work(*db);
     if (!work.started())
-        return work.started();
-    auto free = DeleteOKItem(db, itemcode);
-    if (!free)
-        return free.status();
-    if (!*free)
-        return Status::failure(QStringLiteral("You can not delete Item Code ") + itemcode +
-                               QStringLiteral(". It is being used by the system already."));
-    if (Status s = db.exec(QStringLiteral("DELETE FROM itemprices WHERE itemcode = ?"), {itemcode});
+        return Outcome::from(work.started());
+    auto existing = findItem(*db, row.itemcode);
+    if (!existing)
+        return Outcome::failed(existing.error());
+    if (*existing)
+        return Outcome::refused(
+            QStringLiteral("Item Code %1 already exists. Re-check entries.").arg(row.itemcode),
+            ItemCodeField);
+    // The codes as stored now, not as the editor looked them up.
+    auto desc = findCode(*db, CodeTable::Descriptions, row.desccode);
+    if (!desc)
+        return Outcome::failed(desc.error());
+    if (!*desc)
+        return Outcome::refused(kDescNotFound, ItemDescCodeField);
+    auto type = findCode(*db, CodeTable::Types, row.typecode);
+    if (!type)
+        return Outcome::failed(type.error());
+    if (!*type)
+        return Outcome::refused(kTypeNotFound, ItemTypeCodeField);
+    if (Status s =
+            db->exec(QStringLiteral("INSERT INTO items (itemcode, itemname, desccode, "
+                                    "itemdesc, typecode, itemtype) VALUES (?,?,?,?,?,?)"),
+                     {row.itemcode, row.itemname, row.desccode, **desc, row.typecode, **type});
         !s)
-        return s;
-    if (Status s = db.exec(QStringLiteral("DELETE FROM items WHERE itemcode = ?"), {itemcode}); !s)
-        return s;
-    return work.commit();
+        return Outcome::failed(s.error());
+    return Outcome::from(work.commit());
+}
+
+Outcome ItemLibrary::checkRemove(const QString &itemcode) const {
+    auto db = m_database.open();
+    if (!db)
+        return Outcome::failed(db.error());
+    return checkRemoveIn(*db, itemcode);
+}
+
+Outcome ItemLibrary::remove(const QString &itemcode) const {
+    auto db = m_database.open();
+    if (!db)
+        return Outcome::failed(db.error());
+    UnitOfWork work(*db);
+    if (!work.started())
+        return Outcome::from(work.started());
+    if (Outcome o = checkRemoveIn(*db, itemcode); !o)
+        return o;
+    if (Status s =
+            db->exec(QStringLiteral("DELETE FROM itemprices WHERE itemcode = ?"), {itemcode});
+        !s)
+        return Outcome::failed(s.error());
+    if (Status s = db->exec(QStringLiteral("DELETE FROM items WHERE itemcode = ?"), {itemcode}); !s)
+        return Outcome::failed(s.error());
+    return Outcome::from(work.commit());
+}
+
+Outcome ItemLibrary::addPrice(const QString &itemcode, const QVariantMap &values) const {
+    QStringList columns{QStringLiteral("itemcode")};
+    QVariantList params{itemcode};
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const QString column = it.key().toLower();
+        if (column == QLatin1String("itemcode"))
+            continue;
+        if (!priceColumns().contains(column))
+            return Outcome::failed(QStringLiteral("No price column %1.").arg(it.key()));
+        columns << column;
+        params << it.value();
+    }
+    auto db = m_database.open();
+    if (!db)
+        return Outcome::failed(db.error());
+    UnitOfWork work(*db);
+    if (!work.started())
+        return Outcome::from(work.started());
+    auto item = findItem(*db, itemcode);
+    if (!item)
+        return Outcome::failed(item.error());
+    if (!*item)
+        return Outcome::refused(itemNotFoundMessage(itemcode));
+    const QString marks =
+        QStringList(QList<QString>(columns.size(), QStringLiteral("?"))).join(',');
+    if (Status s = db->exec(QStringLiteral("INSERT INTO itemprices (%1) VALUES (%2)")
+                                .arg(columns.join(QLatin1Char(',')), marks),
+                            params);
+        !s)
+        return Outcome::failed(s.error());
+    return Outcome::from(work.commit());
 }
 
 } // namespace lumo

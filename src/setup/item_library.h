@@ -1,10 +1,12 @@
 #pragma once
 
-#include "setup/refusal.h"
+#include "store/connection_source.h"
 #include "store/database.h"
+#include "store/outcome.h"
 #include "store/result.h"
 
 #include <QString>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -31,15 +33,38 @@ enum ItemField {
 
 Result<std::optional<ItemRow>> findItem(Database &db, const QString &itemcode);
 
-// The checks of "ADD CODE = F2" in their order, then the new row (a code added meanwhile
-// elsewhere is refused).
-Checked addItem(Database &db, const ItemRow &row);
-
 // The question for an item that documents use: it offers the code changer instead.
 QString itemInUseQuestion(const QString &itemcode);
+QString itemInUseMessage(const QString &itemcode);
 QString itemDeleteQuestion(const QString &itemcode);
-// Deletes the item's prices and then the item, all or nothing; an item that a document line
-// names by the time the delete runs is kept and the delete fails with "in use".
-Status removeItem(Database &db, const QString &itemcode);
+QString itemNotFoundMessage(const QString &itemcode);
+
+// The items of one yearly database, with their prices: every rule that decides whether an item
+// or a price may be added or deleted. Each call opens its own connection.
+class ItemLibrary {
+public:
+    explicit ItemLibrary(ConnectionSource database = {})
+        : m_database(std::move(database)) {}
+
+    Result<std::optional<ItemRow>> find(const QString &itemcode) const;
+
+    // The checks of "ADD CODE = F2" in their order, then the new row. The item code, the
+    // description code and the type code are looked up again in the transaction that adds the
+    // row: a code taken, or a description or type deleted, meanwhile elsewhere is refused, and
+    // the texts stored are those of the codes as they are then.
+    Outcome add(const ItemRow &row) const;
+    // Done when no document line names the item; in use (itemInUseMessage) when one does;
+    // refused when there is no such item.
+    Outcome checkRemove(const QString &itemcode) const;
+    // checkRemove, then the item's prices and the item, in one transaction.
+    Outcome remove(const QString &itemcode) const;
+
+    // A new price of an item: the columns of `itemprices` given as stored values. Refused when
+    // the item is no longer in the library by the time the row is written.
+    Outcome addPrice(const QString &itemcode, const QVariantMap &values) const;
+
+private:
+    ConnectionSource m_database;
+};
 
 } // namespace lumo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "setup/setup_registers.h"
 #include "shell/session_options.h"
 #include "shell/users.h"
 
@@ -43,6 +44,8 @@ public:
 
     // The member register of the working database, for the signed-in user.
     MemberRegister members() const;
+    // The Setup Library's registers over the working database.
+    SetupRegisters setupRegisters() const { return SetupRegisters(m_workingDatabase); }
 
     // The program's one report engine: templates from the program folder, today from the clock,
     // rows from the working database.

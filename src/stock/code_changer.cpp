@@ -1,5 +1,6 @@
 #include "stock/code_changer.h"
 
+#include "store/codes.h"
 #include "store/references.h"
 
 namespace lumo {
@@ -55,6 +56,9 @@ ItemCodeChanger::Report ItemCodeChanger::change(const QString &oldCode, const QS
         if (progress)
             progress(percent);
     };
+
+    if (const lumo::Outcome rule = checkCode(CodeKind::ItemCode, newCode, 0); !rule)
+        return Report{Outcome::Refused, rule.message()};
 
     step(0);
     UnitOfWork work(m_db);

@@ -15,7 +15,7 @@ namespace lumo {
 // item itself and its prices. Other years keep the old code.
 class ItemCodeChanger {
 public:
-    enum class Outcome { Changed, NewCodeInUse, Failed };
+    enum class Outcome { Changed, NewCodeInUse, Refused, Failed };
     struct Report {
         Outcome outcome = Outcome::Failed;
         QString message; // what the user is told, whatever the outcome
@@ -28,7 +28,9 @@ public:
     Result<std::optional<QString>> owner(const QString &itemcode);
 
     // All six tables take the new code or none does: a locked file or a failing statement leaves
-    // every table as it was and says why. Refused when an item already holds the new code.
+    // every table as it was and says why. Refused when an item already holds the new code, and
+    // with the item editor's message when the editor would refuse the new code ("00000000",
+    // letters, more than 8 digits).
     // `progress` receives 0 to 100 as the tables are done.
     Report change(const QString &oldCode, const QString &newCode,
                   const std::function<void(int)> &progress = {});

@@ -1,4 +1,5 @@
 #include "members/areas.h"
+#include "members/tra_ranges.h"
 
 #include "../setup/fresh_year.h"
 #include "temp_files.h"
@@ -63,16 +64,16 @@ class AddAreaTest : public AreasTest, public ::testing::WithParamInterface<AreaC
 TEST_P(AddAreaTest, RefusesWhatTheEditorRefusesAndStoresTheRest) {
     addArea("000012", "TANAUAN");
     const AreaCase &c = GetParam();
-    auto result = lumo::addArea(db, c.row);
-    ASSERT_TRUE(result.ok()) << result.error().toStdString();
+    const Outcome result = AreaRegister(path).add(c.row);
+    ASSERT_FALSE(result.isFailed()) << result.message().toStdString();
     if (c.refusal) {
-        ASSERT_TRUE(result->has_value());
-        EXPECT_EQ((*result)->message, *c.refusal);
-        EXPECT_EQ((*result)->field, c.field);
+        ASSERT_TRUE(result.isRefused());
+        EXPECT_EQ(result.message(), *c.refusal);
+        EXPECT_EQ(result.field(), c.field);
         EXPECT_EQ(count("area"), 1);
         return;
     }
-    EXPECT_FALSE(result->has_value());
+    EXPECT_TRUE(result.isDone());
     auto stored = findArea(db, c.row.codes);
     ASSERT_TRUE(stored.ok() && stored->has_value());
     EXPECT_EQ((*stored)->description, c.row.description);
@@ -127,16 +128,17 @@ const QString kUpToUsed =
 TEST_P(AddRangeTest, ChecksInOrderAgainstTheStoredRange) {
     addRange(100, 199, "000001", "LIPA CITY, BATANGAS");
     const RangeCase &c = GetParam();
-    auto result = lumo::addRange(db, c.from, c.upTo, "000012", c.areaName);
-    ASSERT_TRUE(result.ok()) << result.error().toStdString();
+    addArea("000012", "TANAUAN");
+    const Outcome result = TraRangeRegister(path).add({c.from, c.upTo, "000012", c.areaName});
+    ASSERT_FALSE(result.isFailed()) << result.message().toStdString();
     if (c.refusal) {
-        ASSERT_TRUE(result->has_value());
-        EXPECT_EQ((*result)->message, *c.refusal);
-        EXPECT_EQ((*result)->field, c.field);
+        ASSERT_TRUE(result.isRefused());
+        EXPECT_EQ(result.message(), *c.refusal);
+        EXPECT_EQ(result.field(), c.field);
         EXPECT_EQ(count("setuptra"), 1);
         return;
     }
-    EXPECT_FALSE(result->has_value());
+    EXPECT_TRUE(result.isDone());
     auto row = db.firstRow("SELECT tralow, trahigh, areacode, areadesc FROM setuptra "
                            "WHERE areacode = '000012'");
     ASSERT_TRUE(row.ok() && !row->isEmpty());
@@ -152,7 +154,9 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{"FromOnTheStoredTop", "000199", "000300", "TANAUAN", kFromUsed, 0},
         RangeCase{"UpToInsideStoredRange", "000050", "000150", "TANAUAN", kUpToUsed, 1},
         RangeCase{"UpToOnTheStoredBottom", "000050", "000100", "TANAUAN", kUpToUsed, 1},
-        RangeCase{"AroundTheStoredRange", "000050", "000250", "TANAUAN", std::nullopt},
+        // neither end inside, but every number of the stored range inside the new one
+        RangeCase{"AroundTheStoredRange", "000050", "000250", "TANAUAN", kUpToUsed, 1},
+        RangeCase{"JustBelow", "000001", "000099", "TANAUAN", std::nullopt},
         RangeCase{"JustAbove", "000200", "000300", "TANAUAN", std::nullopt},
         RangeCase{"FromNotNumeric", "00001A", "000300", "TANAUAN", kNotNumeric, 0},
         RangeCase{"FromWithDecimals", "0001.5", "000300", "TANAUAN", kNotNumeric, 0},
@@ -198,6 +202,34 @@ TEST_F(AreasTest, NumbersFindTheFirstRangeHoldingThem) {
     }
 }
 
+TEST_F(AreasTest, ARangeOfAnAreaDeletedMeanwhileIsRefusedAndTheStoredNameIsCopied) {
+    // the editor showed the name before another workstation deleted the area
+    const Outcome gone = TraRangeRegister(path).add({"000100", "000199", "000012", "TANAUAN"});
+    EXPECT_TRUE(gone.isRefused());
+    EXPECT_EQ(gone.message(), "Area Code 000012 not found in database. Re-check entries.");
+    EXPECT_EQ(gone.field(), int(RangeAreaField));
+    EXPECT_EQ(count("setuptra"), 0);
+
+    // renamed meanwhile: the range names the area as it is stored
+    addArea("000012", "TANAUAN", "BATANGAS");
+    ASSERT_TRUE(TraRangeRegister(path).add({"000100", "000199", "000012", "TANAUAN"}));
+    EXPECT_EQ(db.scalar("SELECT areadesc FROM setuptra")->toString(), "TANAUAN, BATANGAS");
+}
+
+TEST_F(AreasTest, DeletingWhatIsNotThereSaysSo) {
+    addArea("000012", "TANAUAN");
+    const Outcome area = AreaRegister(path).remove("000013");
+    EXPECT_TRUE(area.isRefused());
+    EXPECT_EQ(area.message(), "Area Code 000013 not found.");
+
+    addRange(100, 199, "000012", "TANAUAN");
+    const Outcome range = TraRangeRegister(path).remove(100, 150, "000012");
+    EXPECT_TRUE(range.isRefused());
+    EXPECT_EQ(range.message(), "T.R.A. Range (000100 up to 000150) not found.");
+    EXPECT_TRUE(TraRangeRegister(path).remove(100, 199, "000012"));
+    EXPECT_EQ(count("setuptra"), 0);
+}
+
 TEST_F(AreasTest, ARangeIsRefusedWhileAnotherWorkstationWrites) {
     addArea("000012", "TANAUAN");
     auto other = Database::open(path);
@@ -205,8 +237,8 @@ TEST_F(AreasTest, ARangeIsRefusedWhileAnotherWorkstationWrites) {
     ASSERT_TRUE(other->exec("BEGIN IMMEDIATE"));
     ASSERT_TRUE(db.exec("PRAGMA busy_timeout = 50"));
 
-    auto result = lumo::addRange(db, "000001", "000099", "000012", "TANAUAN");
-    EXPECT_FALSE(result.ok());
+    const Outcome result = TraRangeRegister(db).add({"000001", "000099", "000012", "TANAUAN"});
+    EXPECT_TRUE(result.isFailed());
     ASSERT_TRUE(other->exec("ROLLBACK"));
     EXPECT_EQ(count("setuptra"), 0);
 }
@@ -221,18 +253,20 @@ struct UseCase {
 
 class DeleteOKAreaTest : public AreasTest, public ::testing::WithParamInterface<UseCase> {};
 
-TEST_P(DeleteOKAreaTest, OnlyStockAndSalesDocumentsKeepAnAreaAlive) {
+TEST_P(DeleteOKAreaTest, DocumentsRangesAndSecretariesKeepAnAreaAlive) {
     addArea("000012", "TANAUAN");
     addArea("000013", "LIPA");
     ASSERT_TRUE(db.exec(GetParam().insert));
     EXPECT_EQ(*DeleteOKArea(db, "000012"), GetParam().deletable);
     EXPECT_TRUE(*DeleteOKArea(db, "000013"));
 
-    const Status removed = removeArea(db, "000012");
-    EXPECT_EQ(removed.ok(), GetParam().deletable);
-    if (!removed.ok())
-        EXPECT_EQ(removed.error(), "You can not delete Area Code 000012. It is being used by "
-                                   "the system already.");
+    const Outcome removed = AreaRegister(path).remove("000012");
+    EXPECT_EQ(removed.isDone(), GetParam().deletable);
+    if (!removed) {
+        EXPECT_TRUE(removed.isInUse());
+        EXPECT_EQ(removed.message(), "You can not delete Area Code 000012. It is being used by "
+                                     "the system already.");
+    }
     EXPECT_EQ(GetAreaName(db, "000012").value() == "UNKNOWN", GetParam().deletable);
     EXPECT_EQ(*GetAreaName(db, "000013"), "LIPA");
 }
@@ -253,8 +287,13 @@ INSTANTIATE_TEST_SUITE_P(
                 true},
         UseCase{"OfficialReceipt", "INSERT INTO ofr (ORNo, areacode) VALUES ('00000001','000012')",
                 true},
+        // the area's own rows: its numbers and its secretary would pass to the next area given
+        // the code
         UseCase{"SecretaryOnly", "INSERT INTO dummy (areacode, fdcode) VALUES ('000012','000001')",
-                true}),
+                false},
+        UseCase{"TraRangeOnly",
+                "INSERT INTO setuptra (tralow, trahigh, areacode) VALUES (100, 199, '000012')",
+                false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -79,35 +79,51 @@ protected:
 };
 
 TEST_F(SecretariesTest, AnAreaKeepsOneSecretaryAndOthersAreUntouched) {
-    ASSERT_TRUE(saveSecretary(db, "000013", "LIPA", {"000200", "REYES, ROSA"}));
+    ASSERT_TRUE(SecretaryRegister(db).save("000013", "LIPA", {"000200", "REYES, ROSA"}));
     // rows left by an old copy of the program: two for one area
     ASSERT_TRUE(db.exec("INSERT INTO dummy (areacode, fdcode) VALUES ('000012','000001')"));
     ASSERT_TRUE(db.exec("INSERT INTO dummy (areacode, fdcode) VALUES ('000012','000002')"));
 
-    ASSERT_TRUE(saveSecretary(db, "000012", "TANAUAN, BATANGAS", {"000123", "D'CRUZ, \"JO\""}));
+    ASSERT_TRUE(
+        SecretaryRegister(db).save("000012", "TANAUAN, BATANGAS", {"000123", "D'CRUZ, \"JO\""}));
     EXPECT_EQ(rows(), (QStringList{"000012|TANAUAN, BATANGAS|000123|D'CRUZ, \"JO\"",
                                    "000013|LIPA|000200|REYES, ROSA"}));
     auto found = findSecretary(db, "000012");
     ASSERT_TRUE(found.ok() && found->has_value());
     EXPECT_EQ((*found)->fdcode, "000123");
 
-    ASSERT_TRUE(saveSecretary(db, "000012", "TANAUAN, BATANGAS", {"000124", "SY, LI"}));
+    ASSERT_TRUE(SecretaryRegister(db).save("000012", "TANAUAN, BATANGAS", {"000124", "SY, LI"}));
     EXPECT_EQ(rows(), (QStringList{"000012|TANAUAN, BATANGAS|000124|SY, LI",
                                    "000013|LIPA|000200|REYES, ROSA"}));
 
-    ASSERT_TRUE(deleteSecretary(db, "000012"));
+    ASSERT_TRUE(SecretaryRegister(db).remove("000012"));
     EXPECT_EQ(rows(), QStringList{"000013|LIPA|000200|REYES, ROSA"});
     EXPECT_FALSE(findSecretary(db, "000012")->has_value());
 }
 
 TEST_F(SecretariesTest, ALockedFileKeepsTheOldSecretary) {
-    ASSERT_TRUE(saveSecretary(db, "000012", "TANAUAN", {"000123", "CRUZ, ANA"}));
+    ASSERT_TRUE(SecretaryRegister(db).save("000012", "TANAUAN", {"000123", "CRUZ, ANA"}));
     auto other = Database::open(path);
     ASSERT_TRUE(other->exec("BEGIN IMMEDIATE"));
     ASSERT_TRUE(db.exec("PRAGMA busy_timeout = 50"));
-    EXPECT_FALSE(saveSecretary(db, "000012", "TANAUAN", {"000124", "SY, LI"}).ok());
+    EXPECT_TRUE(SecretaryRegister(db).save("000012", "TANAUAN", {"000124", "SY, LI"}).isFailed());
     ASSERT_TRUE(other->exec("ROLLBACK"));
     EXPECT_EQ(rows(), QStringList{"000012|TANAUAN|000123|CRUZ, ANA"});
+}
+
+TEST_F(SecretariesTest, AReplacementThatCannotStoreTheNewSecretaryKeepsTheOldOne) {
+    ASSERT_TRUE(SecretaryRegister(db).save("000012", "TANAUAN", {"000123", "CRUZ, ANA"}));
+    // the new row is refused after the old one is gone: nothing of the replacement may stay
+    ASSERT_TRUE(db.exec("CREATE TRIGGER refuse_new BEFORE INSERT ON dummy "
+                        "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    const Outcome replaced = SecretaryRegister(db).save("000012", "TANAUAN", {"000124", "SY, LI"});
+    EXPECT_TRUE(replaced.isFailed());
+    EXPECT_TRUE(replaced.message().contains("disk full")) << replaced.message().toStdString();
+    ASSERT_TRUE(db.exec("DROP TRIGGER refuse_new"));
+    EXPECT_EQ(rows(), QStringList{"000012|TANAUAN|000123|CRUZ, ANA"});
+    auto other = Database::open(path);
+    EXPECT_EQ(other->scalar("SELECT fdcode FROM dummy WHERE areacode = '000012'")->toString(),
+              "000123");
 }
 
 } // namespace

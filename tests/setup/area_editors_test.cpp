@@ -1,5 +1,7 @@
 #include "setup_window.h"
 
+#include "store/ui/field_routines.h"
+
 #include "setup/ui/area_editor.h"
 #include "setup/ui/range_editor.h"
 #include "store/ui/lookup_popup.h"
@@ -149,7 +151,9 @@ TEST_F(RangeEditorTest, ChecksTheRangeAndAddsIt) {
         {"300", "300", "12", "Up To value should be greater than the From Value. Re-check entries.",
          1},
         {"300", "400", "99", "Area Code 000099 not found in database. Re-check entries.", 2},
-        {"50", "250", "12", "", 0},
+        // neither end inside the stored range, but the stored range inside the new one
+        {"50", "250", "12", "Up To value already being used by the system. Re-check entries.", 1},
+        {"50", "99", "12", "", 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message);
@@ -168,7 +172,36 @@ TEST_F(RangeEditorTest, ChecksTheRangeAndAddsIt) {
     EXPECT_EQ(value("SELECT areadesc FROM setuptra WHERE tralow = 50").toString(),
               "TANAUAN, BATANGAS");
     EXPECT_EQ(value("SELECT count(*) FROM setuptra").toInt(), 2);
-    EXPECT_EQ(cell(SetupLibrary::RangePage, 0, "TRAHigh"), "000250");
+    EXPECT_EQ(cell(SetupLibrary::RangePage, 0, "TRAHigh"), "000099");
+}
+
+TEST_F(RangeEditorTest, AfterARefusalOnlyTheFieldWithTheCursorIsHighlighted) {
+    dialogs.modalMessages = true;
+    const auto lit = [this](int i) {
+        return editor->field(i)->palette().color(QPalette::Base) == kFocusBackground;
+    };
+    struct Case {
+        const char *from, *upTo;
+        int typedIn; // the field F2 is pressed in
+        int refused;
+    };
+    const Case cases[] = {{"300", "000", 0, 1}, {"300", "000", 1, 1}, {"1A", "400", 1, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " " + c.upTo + " F2 in " + std::to_string(c.typedIn));
+        dialogs.clear();
+        editor->field(0)->setFocus();
+        retype(c.from);
+        press(Qt::Key_Return);
+        retype(c.upTo);
+        if (c.typedIn == 0)
+            press(Qt::Key_Up);
+        press(Qt::Key_F2);
+        QTest::qWait(50);
+        EXPECT_EQ(dialogs.texts("message").size(), 1);
+        EXPECT_EQ(focused(), editor->field(c.refused));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(lit(i), i == c.refused) << "field " << i;
+    }
 }
 
 TEST_F(RangeEditorTest, TheAreaCodeShowsItsNameAndTypingForgetsIt) {

@@ -86,16 +86,23 @@ TEST_P(CodeLibraryTest, AddChecksCodeThenTextThenThatTheCodeIsNew) {
         {"06", "UNKNOWN",
          QString(GetParam().textLabel) + " field should not be empty. Re-check entries.", 1},
         {"05", "CREAMS", label(" 05 already exists. Re-check entries."), 0},
+        // what the command line could hand in and the editor's field never takes
+        {"123", "CREAMS", label(" should be a number of up to 2 digits. Re-check entries."), 0},
+        {"1A", "CREAMS", label(" should be a number of up to 2 digits. Re-check entries."), 0},
+        {"07", "CREAMS\r\nLOTIONS",
+         QString(GetParam().textLabel) +
+             " should be at most 50 characters on one line. Re-check entries.",
+         1},
         {"06", "CREAM'S \"BEST\"", std::nullopt, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.code + std::string("/") + c.text);
-        auto result = addCode(db, GetParam().table, c.code, c.text);
-        ASSERT_TRUE(result.ok()) << result.error().toStdString();
-        EXPECT_EQ(result->has_value(), c.refusal.has_value());
-        if (c.refusal && result->has_value()) {
-            EXPECT_EQ((*result)->message, *c.refusal);
-            EXPECT_EQ((*result)->field, c.field);
+        const Outcome result = CodeLibrary(GetParam().table, path).add(c.code, c.text);
+        ASSERT_FALSE(result.isFailed()) << result.message().toStdString();
+        EXPECT_EQ(result.isRefused(), c.refusal.has_value());
+        if (c.refusal && result.isRefused()) {
+            EXPECT_EQ(result.message(), *c.refusal);
+            EXPECT_EQ(result.field(), c.field);
         }
     }
     EXPECT_EQ(*codeName(db, GetParam().table, "06"), "CREAM'S \"BEST\"");
@@ -129,15 +136,21 @@ TEST_F(DeleteCodeTest, ACodeThatAnItemHasStays) {
     EXPECT_TRUE(*DeleteOKType(db, "01"));
     EXPECT_FALSE(*DeleteOKType(db, "02"));
 
-    const Status refused = removeCode(db, CodeTable::Types, "02");
-    ASSERT_FALSE(refused.ok());
-    EXPECT_EQ(refused.error(),
+    const Outcome refused = CodeLibrary(CodeTable::Types, path).remove("02");
+    ASSERT_TRUE(refused.isInUse());
+    EXPECT_EQ(refused.message(),
               "You can not delete Type Code 02. It is being used by the system already.");
     EXPECT_EQ(*codeName(db, CodeTable::Types, "02"), "HAIR");
 
-    ASSERT_TRUE(removeCode(db, CodeTable::Descriptions, "02"));
+    ASSERT_TRUE(CodeLibrary(CodeTable::Descriptions, path).remove("02"));
     EXPECT_EQ(*codeName(db, CodeTable::Descriptions, "02"), "UNKNOWN");
     EXPECT_EQ(*codeName(db, CodeTable::Descriptions, "01"), "CREAMS");
+}
+
+TEST_F(DeleteCodeTest, ACodeThatIsNotThereSaysSo) {
+    const Outcome removed = CodeLibrary(CodeTable::Descriptions, path).remove("97");
+    EXPECT_TRUE(removed.isRefused());
+    EXPECT_EQ(removed.message(), "Desc. Code 97 not found.");
 }
 
 TEST(CodeMessages, NameTheList) {

@@ -26,10 +26,10 @@
 #include <memory>
 
 using namespace lumo;
-using lumo::test::ScriptedDialogs;
 using lumo::test::confirmWorkingDate;
-using lumo::test::testUser;
+using lumo::test::ScriptedDialogs;
 using lumo::test::TempFiles;
+using lumo::test::testUser;
 
 namespace {
 
@@ -53,7 +53,7 @@ protected:
         const CurrentUser user = testUser(level);
         session.setCurrentUser(user);
         form = std::make_unique<KESOForm>(session);
-        registerSetupArea(*form);
+        registerSetupArea(*form, session);
         form->showSignedInUser(user);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));

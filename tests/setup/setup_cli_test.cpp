@@ -50,7 +50,39 @@ TEST(SetupCli, BuildsTheCodeTablesWithTheEditorsRules) {
          "You can not delete Type Code 01. It is being used by the system already."},
         {{"add-item", "124", "pink cream", "1", "1"}, 0, ""},
         {{"delete-item", "124"}, 0, ""},
-        {{"delete-area", "12"}, 0, ""},
+        // an area that owns T.R.A. numbers stays; one that owns nothing goes
+        {{"delete-area", "12"},
+         1,
+         "You can not delete Area Code 000012. It is being used by the system already."},
+        {{"add-area", "13", "LIPA"}, 0, ""},
+        {{"delete-area", "13"}, 0, ""},
+        // nothing to delete is no success
+        {{"delete-area", "13"}, 1, "Area Code 000013 not found."},
+        {{"delete-area", "X"}, 1, "Area Code 00000X not found."},
+        {{"delete-item", "1000002"}, 1, "Item Code 01000002 not found."},
+        {{"delete-code", "desc", "97"}, 1, "Desc. Code 97 not found."},
+        // what the editors' fields never take is refused with their rules
+        {{"add-item", "123456789", "rose cream", "1", "1"},
+         1,
+         "Item Code should be a number of up to 8 digits. Re-check entries."},
+        {{"add-item", "125", QString(51, 'n'), "1", "1"},
+         1,
+         "Item Name should be at most 50 characters on one line. Re-check entries."},
+        {{"add-code", "desc", "123", "lotions"},
+         1,
+         "Desc. Code should be a number of up to 2 digits. Re-check entries."},
+        {{"add-area", QString(100000, '1'), "LIPA"},
+         1,
+         "Area Code should be a number of up to 6 digits. Re-check entries."},
+        {{"add-area", "14", "LIPA\nCITY"},
+         1,
+         "Barangay/Town/City should be at most 50 characters on one line. Re-check entries."},
+        {{"change-item-code", "123", ""},
+         1,
+         "Item Code should not be empty or 000000. Re-check entries."},
+        {{"change-item-code", "123", "12A"},
+         1,
+         "Item Code should be a number of up to 8 digits. Re-check entries."},
         {{"next-code", "colour"}, 1, "Usage: lumo-cli --db FILE next-code desc|type"},
     };
     for (const Step &s : steps) {
@@ -69,7 +101,8 @@ TEST(SetupCli, BuildsTheCodeTablesWithTheEditorsRules) {
                           "FROM items")
                   ->toString(),
               "ROSE CREAM|CREAMS|SKIN CARE");
-    EXPECT_EQ(year.scalar("SELECT count(*) FROM area")->toInt(), 0);
+    EXPECT_EQ(year.scalar("SELECT group_concat(codes) FROM area")->toString(), "000012");
+    EXPECT_EQ(year.scalar("SELECT group_concat(itemcode) FROM items")->toString(), "00000123");
 }
 
 } // namespace

@@ -287,6 +287,42 @@ TEST_F(PricePageTest, CellsArePaddedCheckedAndRefused) {
               "345|REGULAR|2010-01-15|1250.5");
 }
 
+TEST_F(PricePageTest, ARefusedCellIsEditedAgainAndWhatIsTypedNextIsStored) {
+    dialogs.modalMessages = true;
+    press(Qt::Key_Insert);
+    const struct {
+        const char *field;
+        const char *refused;
+        const char *typedNext;
+        const char *stored;
+    } cases[] = {
+        {"Date1", "13/40/2010", "01/20/2010", "2010-01-20"},
+        {"Price", "abc", "15", "15"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field);
+        dialogs.clear();
+        editPrice(1, c.field, c.refused);
+        QTest::qWait(100);
+        EXPECT_EQ(dialogs.texts("message").size(), 1);
+        // the cell is open again with its old value, for the next try
+        auto *editor = qobject_cast<QLineEdit *>(focused());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->parentWidget(), prices->grid()->viewport());
+        EXPECT_EQ(prices->grid()->currentIndex(),
+                  prices->model()->index(1, prices->model()->columnOf(c.field)));
+        retype(c.typedNext);
+        press(Qt::Key_Return);
+        EXPECT_EQ(value(QString("SELECT %1 FROM itemprices WHERE itemcode = '00000001' AND "
+                                "pricecode = '002'")
+                            .arg(c.field))
+                      .toString(),
+                  c.stored);
+        EXPECT_EQ(focused(), prices->grid());
+        EXPECT_EQ(dialogs.texts("message").size(), 1);
+    }
+}
+
 TEST_F(PricePageTest, ANewPriceBelongsToTheItemAndRemoveTakesTheCurrentRow) {
     press(Qt::Key_Insert);
     const int newRow = prices->prices().recordCount();

@@ -8,9 +8,11 @@
 #include "temp_files.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,27 @@ inline void PrintTo(const QString &text, std::ostream *os) {
 }
 
 namespace lumo::test {
+
+// The dialogs of the setup windows. With `modalMessages` a message also comes up as the message
+// window does: a modal window that takes the focus from the field or cell until it is closed
+// (here it closes itself once it is up, as a user pressing OK).
+class SetupDialogs : public ScriptedDialogs {
+public:
+    void message(const QString &text) override {
+        ScriptedDialogs::message(text);
+        if (!modalMessages)
+            return;
+        QWidget *owner = QApplication::activeWindow();
+        QDialog box(owner);
+        box.setModal(true);
+        QTimer::singleShot(20, &box, &QDialog::accept);
+        box.exec();
+        // the window manager gives the activation back, a moment after the message is gone
+        if (owner)
+            QTimer::singleShot(10, owner, [owner] { owner->activateWindow(); });
+    }
+    bool modalMessages = false;
+};
 
 // The Setup Library over a year of its own, opened as the main window opens it, with the
 // dialogs scripted. Rows are put in with SQL before open().
@@ -47,7 +70,7 @@ protected:
     void open(int page = SetupLibrary::AreaPage) {
         library = std::make_unique<SetupLibrary>();
         library->resize(1000, 700);
-        library->setWorkingDatabase(path);
+        library->setRegisters(SetupRegisters(path));
         library->show();
         library->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(library.get()));
@@ -64,6 +87,8 @@ protected:
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         ASSERT_NE(focused(), nullptr);
         QTest::keyClick(focused(), key, modifiers);
+        // what the key posted, and what that posted in turn (a cell's commit, then its outcome)
+        QApplication::processEvents();
         QApplication::processEvents();
     }
     void type(const QString &text) {
@@ -107,7 +132,7 @@ protected:
     TempFiles files;
     QString path;
     Database db;
-    ScriptedDialogs dialogs;
+    SetupDialogs dialogs;
     std::unique_ptr<SetupLibrary> library;
 };
 

@@ -147,6 +147,27 @@ TEST_F(CodeChangerPanelTest, ATakenCodeOrANoChangesNothingAndKeepsTheField) {
     }
 }
 
+TEST_F(CodeChangerPanelTest, ACodeTheItemEditorRefusesIsRefusedBeforeAnyoneIsAsked) {
+    const struct {
+        const char *typed;
+        const char *left; // the field afterwards
+        const char *message;
+    } cases[] = {
+        {"0", "00000000", "Item Code should not be empty or 000000. Re-check entries."},
+        {"12A", "0000012A", "Item Code should be a number of up to 8 digits. Re-check entries."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        dialogs.clear();
+        panel->open(QStringLiteral("00000001"), QStringLiteral("ROSE LIPSTICK"));
+        QTest::keyClicks(panel->newCodeField(), QString::fromLatin1(c.typed));
+        QTest::keyClick(panel->newCodeField(), Qt::Key_F2);
+        EXPECT_EQ(dialogs.texts(), QStringList{c.message});
+        EXPECT_EQ(dialogs.texts("message"), QStringList{c.message});
+        expectBackInTheField(c.left);
+    }
+}
+
 TEST_F(CodeChangerPanelTest, AFailingTableIsReportedAndNothingIsRenamed) {
     {
         auto db = *Database::open(path);

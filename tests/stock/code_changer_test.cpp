@@ -70,6 +70,27 @@ TEST(ItemCodeChanger, CarriesTheNewCodeIntoAllSixTablesAndNothingElse) {
               "ROSE LIPSTICK");
 }
 
+TEST(ItemCodeChanger, RefusesACodeThatTheItemEditorRefuses) {
+    ItemYear year;
+    const QString before = year.codes();
+    const struct {
+        const char *code;
+        const char *message;
+    } cases[] = {
+        {"00000000", "Item Code should not be empty or 000000. Re-check entries."},
+        {"", "Item Code should not be empty or 000000. Re-check entries."},
+        {"0000012A", "Item Code should be a number of up to 8 digits. Re-check entries."},
+        {"123456789", "Item Code should be a number of up to 8 digits. Re-check entries."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        const auto report = ItemCodeChanger(year.db).change(kOld, QString::fromLatin1(c.code));
+        EXPECT_EQ(report.outcome, ItemCodeChanger::Outcome::Refused);
+        EXPECT_EQ(report.message.toStdString(), c.message);
+    }
+    EXPECT_EQ(year.codes(), before);
+}
+
 TEST(ItemCodeChanger, RefusesACodeThatAnotherItemHolds) {
     ItemYear year;
     const QString before = year.codes();

@@ -31,8 +31,8 @@ AreaEditor::AreaEditor(QWidget *parent)
     field(AreaTownField)->setMinimumWidth(320);
 }
 
-void AreaEditor::open(const QString &database) {
-    setDatabase(database);
+void AreaEditor::open(const SetupRegisters &registers) {
+    setRegisters(registers);
     for (int i = 0; i < 3; ++i)
         setFieldText(i, QString());
     m_status->setText(kAvailable);
@@ -55,8 +55,7 @@ void AreaEditor::fieldLeft(int index) {
         return;
     const QString code = padCode(field(AreaCodeField)->text(), 6);
     setFieldText(AreaCodeField, code);
-    auto db = Database::open(database());
-    auto found = db ? findArea(*db, code) : Result<std::optional<AreaRow>>(db.status());
+    auto found = registers().areas.find(code);
     if (found && *found) {
         setFieldText(AreaTownField, (*found)->description);
         setFieldText(AreaProvinceField, (*found)->description2);
@@ -75,21 +74,9 @@ void AreaEditor::add() {
     cleanCurrent();
     const AreaRow row{field(AreaCodeField)->text(), field(AreaTownField)->text(),
                       field(AreaProvinceField)->text()};
-    auto db = Database::open(database());
-    if (!db) {
-        dialogs().warning(db.error());
+    if (!present(registers().areas.add(row),
+                 QStringLiteral("Area Code %1 was not added: ").arg(row.codes)))
         return;
-    }
-    const Checked result = addArea(*db, row);
-    if (!result) {
-        dialogs().warning(
-            QStringLiteral("Area Code %1 was not added: %2").arg(row.codes, result.error()));
-        return;
-    }
-    if (*result) {
-        refuse((*result)->message, (*result)->field);
-        return;
-    }
     emit added();
     for (int i = 0; i < 3; ++i)
         setFieldText(i, QString());

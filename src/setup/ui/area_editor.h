@@ -14,7 +14,7 @@ public:
     explicit AreaEditor(QWidget *parent);
 
     // Three empty fields, "Available...", the cursor on the code.
-    void open(const QString &database);
+    void open(const SetupRegisters &registers);
     QLabel *statusLabel() const { return m_status; }
     void add() override;
 

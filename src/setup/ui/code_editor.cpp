@@ -31,15 +31,14 @@ CodeEditor::CodeEditor(CodeTable table, QWidget *parent)
 }
 
 void CodeEditor::proposeNextCode() {
-    auto db = Database::open(database());
-    auto next = db ? nextFreeCode(*db, m_table) : Result<QString>(db.status());
+    auto next = registers().codes(m_table).nextFree();
     setFieldText(CodeCodeField, next ? *next : QString());
     setFieldText(CodeTextField, kUnknown);
     addButton()->setEnabled(true);
 }
 
-void CodeEditor::open(const QString &database) {
-    setDatabase(database);
+void CodeEditor::open(const SetupRegisters &registers) {
+    setRegisters(registers);
     proposeNextCode();
     showOnTop();
     focusField(CodeCodeField);
@@ -57,8 +56,7 @@ void CodeEditor::fieldLeft(int index) {
         return;
     const QString code = padCode(field(CodeCodeField)->text(), 2);
     setFieldText(CodeCodeField, code);
-    auto db = Database::open(database());
-    auto found = db ? findCode(*db, m_table, code) : Result<std::optional<QString>>(db.status());
+    auto found = registers().codes(m_table).find(code);
     if (found && *found) {
         setFieldText(CodeTextField, **found);
         addButton()->setEnabled(false);
@@ -71,20 +69,9 @@ void CodeEditor::fieldLeft(int index) {
 void CodeEditor::add() {
     cleanCurrent();
     const QString code = field(CodeCodeField)->text();
-    auto db = Database::open(database());
-    if (!db) {
-        dialogs().warning(db.error());
+    if (!present(registers().codes(m_table).add(code, field(CodeTextField)->text()),
+                 QStringLiteral("Code %1 was not added: ").arg(code)))
         return;
-    }
-    const Checked result = addCode(*db, m_table, code, field(CodeTextField)->text());
-    if (!result) {
-        dialogs().warning(QStringLiteral("Code %1 was not added: %2").arg(code, result.error()));
-        return;
-    }
-    if (*result) {
-        refuse((*result)->message, (*result)->field);
-        return;
-    }
     emit added();
     proposeNextCode();
     focusField(CodeCodeField);

@@ -14,7 +14,7 @@ public:
 
     CodeTable table() const { return m_table; }
     // The next free code, "UNKNOWN", the cursor on the code.
-    void open(const QString &database);
+    void open(const SetupRegisters &registers);
     void add() override;
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "store/formats.h"
 #include "store/ui/field_routines.h"
+#include "store/ui/outcome_presenter.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -114,6 +115,11 @@ void EditorPanel::setFieldText(int index, const QString &text) {
 void EditorPanel::refuse(const QString &message, int fieldIndex) {
     ShowMessage(message);
     focusField(fieldIndex);
+}
+
+bool EditorPanel::present(const Outcome &outcome, const QString &notDone) {
+    const OutcomePresenter presenter([this](int field) { focusField(qMax(0, field)); });
+    return presenter.present(outcome, {QString(), notDone, 0});
 }
 
 QWidget *EditorPanel::afterGroup() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "setup/setup_registers.h"
+#include "store/outcome.h"
 #include "store/ui/field_group.h"
 
 #include <QFrame>
@@ -29,9 +31,11 @@ public:
     QLabel *captionLabel() const { return m_caption; }
     TezClass &tez() { return m_group->tez(); }
 
-    // The yearly database the editor looks codes up in and adds them to.
-    void setDatabase(const QString &path) { m_database = path; }
-    const QString &database() const { return m_database; }
+    // The registers the editor looks codes up in and adds them through.
+    void setRegisters(const SetupRegisters &registers) { m_registers = registers; }
+    const SetupRegisters &registers() const { return m_registers; }
+    // The yearly database the look-up grids read.
+    const QString &database() const { return m_registers.database; }
 
     // Shows the panel on top of its page and activates it.
     void showOnTop();
@@ -72,6 +76,9 @@ protected:
     void setFieldText(int index, const QString &text);
     // A refusal in the message window, then the cursor into the field.
     void refuse(const QString &message, int field);
+    // An add that was not done: a refusal as refuse() shows it, anything else as a warning
+    // after `notDone` ("Area Code 000012 was not added: "). True when the add was done.
+    bool present(const Outcome &outcome, const QString &notDone);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -80,7 +87,7 @@ private:
     bool buttonKey(QPushButton *button, int key);
     QWidget *afterGroup() const;
 
-    QString m_database;
+    SetupRegisters m_registers;
     FieldGroup *m_group = nullptr;
     QList<QPushButton *> m_buttons;
     QLabel *m_caption = nullptr;

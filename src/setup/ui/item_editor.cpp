@@ -38,8 +38,8 @@ ItemEditor::ItemEditor(QWidget *parent)
     connect(m_picker, &LookupPopup::cancelled, this, [this] { focusField(m_pickerField); });
 }
 
-void ItemEditor::open(const QString &database) {
-    setDatabase(database);
+void ItemEditor::open(const SetupRegisters &registers) {
+    setRegisters(registers);
     for (int i = 0; i < fields().size(); ++i)
         setFieldText(i, QString());
     setFieldText(ItemDescField, kUnknown);
@@ -69,8 +69,7 @@ void ItemEditor::fieldEdited(int index) {
 void ItemEditor::showCodeName(int codeField) {
     const QString code = padCode(field(codeField)->text(), 2);
     setFieldText(codeField, code);
-    auto db = Database::open(database());
-    auto name = db ? codeName(*db, tableOfField(codeField), code) : Result<QString>(db.status());
+    auto name = registers().codes(tableOfField(codeField)).name(code);
     setFieldText(codeField + 1, name ? *name : kUnknown);
 }
 
@@ -83,8 +82,7 @@ void ItemEditor::fieldLeft(int index) {
         return;
     const QString code = padCode(field(ItemCodeField)->text(), 8);
     setFieldText(ItemCodeField, code);
-    auto db = Database::open(database());
-    auto found = db ? findItem(*db, code) : Result<std::optional<ItemRow>>(db.status());
+    auto found = registers().items.find(code);
     if (found && *found) {
         const ItemRow &item = **found;
         setFieldText(ItemNameField, item.itemname);
@@ -139,21 +137,9 @@ void ItemEditor::add() {
     const ItemRow row{field(ItemCodeField)->text(),     field(ItemNameField)->text(),
                       field(ItemDescCodeField)->text(), field(ItemDescField)->text(),
                       field(ItemTypeCodeField)->text(), field(ItemTypeField)->text()};
-    auto db = Database::open(database());
-    if (!db) {
-        dialogs().warning(db.error());
+    if (!present(registers().items.add(row),
+                 QStringLiteral("Item Code %1 was not added: ").arg(row.itemcode)))
         return;
-    }
-    const Checked result = addItem(*db, row);
-    if (!result) {
-        dialogs().warning(
-            QStringLiteral("Item Code %1 was not added: %2").arg(row.itemcode, result.error()));
-        return;
-    }
-    if (*result) {
-        refuse((*result)->message, (*result)->field);
-        return;
-    }
     emit added();
     // The description and type stay for the next item.
     setFieldText(ItemCodeField, QString());

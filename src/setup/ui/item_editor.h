@@ -15,7 +15,7 @@ public:
     explicit ItemEditor(QWidget *parent);
 
     // All fields empty, the names "UNKNOWN", the cursor on the item code.
-    void open(const QString &database);
+    void open(const SetupRegisters &registers);
     void add() override;
     void openPicker(int index);
     LookupPopup *picker() const { return m_picker; }

@@ -67,8 +67,15 @@ PricePanel::PricePanel(QWidget *parent)
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     m_grid->installEventFilter(this);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+    // The message waits until the refused edit is closed: a window that comes up while the grid
+    // is still committing the cell takes the cell's editor with it. Then the cell is edited again.
     connect(m_model, &SetupGridModel::refused, this,
-            [](const QString &message) { ShowMessage(message); });
+            [this](const QString &message, int row, int column) {
+                const QPersistentModelIndex cell = m_model->index(row, column);
+                QMetaObject::invokeMethod(
+                    this, [this, message, cell] { refuseCell(message, cell); },
+                    Qt::QueuedConnection);
+            });
     connect(m_model, &SetupGridModel::writeFailed, this, [](const QString &message) {
         dialogs().warning(QStringLiteral("The price was not saved: ") + message);
     });
@@ -108,13 +115,16 @@ void PricePanel::setHeading(const QString &entry) {
     m_heading->setText(entry);
 }
 
-void PricePanel::open(const QString &database, const QString &entry) {
+void PricePanel::open(const SetupRegisters &registers, const QString &entry) {
     m_heading->setText(entry);
     m_itemCode = entry.right(8);
-    m_prices.setPath(database);
+    m_prices.setPath(registers.database);
     m_prices.setRowSource(RowSource(QStringLiteral("itemprices"), QStringLiteral("itemcode = ?"),
                                     {m_itemCode}, kPriceCode));
     m_model->setStamp({{QStringLiteral("itemcode"), m_itemCode}});
+    m_model->setRowAdder([items = registers.items, code = m_itemCode](const QVariantMap &values) {
+        return items.addPrice(code, values);
+    });
     if (Status s = m_prices.refresh(); !s)
         dialogs().warning(s.error());
     m_model->reload();
@@ -135,6 +145,15 @@ void PricePanel::focusCell(int row, const QString &field) {
         if (target.column() <= 1)
             m_grid->horizontalScrollBar()->setValue(0);
     }
+}
+
+void PricePanel::refuseCell(const QString &message, const QPersistentModelIndex &cell) {
+    ShowMessage(message);
+    if (!isVisible() || !cell.isValid())
+        return;
+    m_grid->setFocus(Qt::OtherFocusReason);
+    m_grid->setCurrentIndex(cell);
+    m_grid->edit(cell);
 }
 
 void PricePanel::removeCurrent() {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "setup/setup_registers.h"
 #include "store/data_source.h"
 
 #include <QFrame>
+#include <QPersistentModelIndex>
 #include <QString>
 
 class QLabel;
@@ -22,7 +24,7 @@ public:
 
     // `entry` is the item list's "NAME - CODE": the heading shows it and the last eight
     // characters are the item's code. The cursor goes to "Price Code".
-    void open(const QString &database, const QString &entry);
+    void open(const SetupRegisters &registers, const QString &entry);
     // The heading as the item list's click leaves it.
     void setHeading(const QString &entry);
     void removeCurrent();
@@ -44,6 +46,8 @@ protected:
 
 private:
     void focusCell(int row, const QString &field);
+    // The refusal of a typed cell in the message window, then the cell open for the next try.
+    void refuseCell(const QString &message, const QPersistentModelIndex &cell);
 
     DataSource m_prices;
     SetupGridModel *m_model = nullptr;

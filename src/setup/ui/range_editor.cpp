@@ -40,8 +40,8 @@ RangeEditor::RangeEditor(QWidget *parent, TraceBuffer &digits)
     connect(m_picker->view(), &QTableView::clicked, this, [this] { m_digits.clear(); });
 }
 
-void RangeEditor::open(const QString &database) {
-    setDatabase(database);
+void RangeEditor::open(const SetupRegisters &registers) {
+    setRegisters(registers);
     setFieldText(RangeFromField, kZero);
     setFieldText(RangeUpToField, kZero);
     setFieldText(RangeAreaField, QString());
@@ -62,8 +62,7 @@ void RangeEditor::fieldLeft(int index) {
     setFieldText(index, padded);
     if (index != RangeAreaField)
         return;
-    auto db = Database::open(database());
-    auto name = db ? GetAreaName(*db, padded) : Result<QString>(db.status());
+    auto name = registers().areas.name(padded);
     setFieldText(RangeNameField, name ? *name : kUnknown);
 }
 
@@ -103,22 +102,10 @@ void RangeEditor::pickerTaken() {
 
 void RangeEditor::add() {
     cleanCurrent();
-    auto db = Database::open(database());
-    if (!db) {
-        dialogs().warning(db.error());
+    const RangeForm form{field(RangeFromField)->text(), field(RangeUpToField)->text(),
+                         field(RangeAreaField)->text(), field(RangeNameField)->text()};
+    if (!present(registers().ranges.add(form), QStringLiteral("The T.R.A. range was not added: ")))
         return;
-    }
-    const Checked result =
-        addRange(*db, field(RangeFromField)->text(), field(RangeUpToField)->text(),
-                 field(RangeAreaField)->text(), field(RangeNameField)->text());
-    if (!result) {
-        dialogs().warning(QStringLiteral("The T.R.A. range was not added: ") + result.error());
-        return;
-    }
-    if (*result) {
-        refuse((*result)->message, (*result)->field);
-        return;
-    }
     emit added();
     setFieldText(RangeFromField, kZero);
     setFieldText(RangeUpToField, kZero);

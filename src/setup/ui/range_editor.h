@@ -15,7 +15,7 @@ public:
     RangeEditor(QWidget *parent, TraceBuffer &digits);
 
     // "000000", "000000", no area, "UNKNOWN", the cursor on "From".
-    void open(const QString &database);
+    void open(const SetupRegisters &registers);
     void add() override;
     void openPicker();
     LookupPopup *picker() const { return m_picker; }

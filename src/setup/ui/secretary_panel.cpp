@@ -100,23 +100,21 @@ SecretaryPanel::SecretaryPanel(QWidget *parent, TraceBuffer &digits)
     layout->addLayout(row);
 }
 
-void SecretaryPanel::open(const QString &database, const QString &areacode,
+void SecretaryPanel::open(const SetupRegisters &registers, const QString &areacode,
                           const QString &areaName) {
-    m_database = database;
+    m_registers = registers;
     m_areacode = areacode;
     m_areaName = areaName;
 
     std::optional<Secretary> current;
-    if (auto db = Database::open(database)) {
-        if (auto found = findSecretary(*db, areacode); found.ok())
-            current = *found;
-    }
+    if (auto found = m_registers.secretaries.find(areacode); found.ok())
+        current = *found;
     m_assignment->setText(current ? secretaryLabel(current->fdcode, current->fdname)
                                   : kNoSecretary);
     m_buttons[0]->setText(current ? kUpdate : kAccept);
     m_buttons[1]->setEnabled(current.has_value());
 
-    m_members.setPath(database);
+    m_members.setPath(m_registers.database);
     if (Status s = m_members.refresh(); !s)
         dialogs().warning(s.error());
     if (current)
@@ -155,11 +153,10 @@ void SecretaryPanel::accept() {
         return;
     }
     const Secretary chosen = secretaryFromLabel(m_assignment->text());
-    auto db = Database::open(m_database);
-    const Status saved = db ? saveSecretary(*db, m_areacode, m_areaName, chosen) : db.status();
+    const Outcome saved = m_registers.secretaries.save(m_areacode, m_areaName, chosen);
     if (!saved) {
         dialogs().warning(QStringLiteral("The Secretary/Dummy F.D. was not saved: ") +
-                          saved.error());
+                          saved.message());
         m_grid->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -174,11 +171,10 @@ void SecretaryPanel::remove() {
         m_grid->setFocus(Qt::OtherFocusReason);
         return;
     }
-    auto db = Database::open(m_database);
-    const Status deleted = db ? deleteSecretary(*db, m_areacode) : db.status();
+    const Outcome deleted = m_registers.secretaries.remove(m_areacode);
     if (!deleted) {
         dialogs().warning(QStringLiteral("The Secretary/Dummy F.D. was not deleted: ") +
-                          deleted.error());
+                          deleted.message());
         m_grid->setFocus(Qt::OtherFocusReason);
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "setup/setup_registers.h"
 #include "store/data_source.h"
 
 #include <QFrame>
@@ -24,7 +25,7 @@ public:
     SecretaryPanel(QWidget *parent, TraceBuffer &digits);
 
     // Opens over the area: its current secretary, if any, is the grid's current member.
-    void open(const QString &database, const QString &areacode, const QString &areaName);
+    void open(const SetupRegisters &registers, const QString &areacode, const QString &areaName);
 
     void accept();
     void remove();
@@ -50,7 +51,7 @@ private:
     void close();
 
     TraceBuffer &m_digits;
-    QString m_database;
+    SetupRegisters m_registers;
     QString m_areacode;
     QString m_areaName;
     DataSource m_members;

@@ -2,12 +2,14 @@
 
 #include "setup/ui/setup_library.h"
 #include "shell/areas.h"
+#include "shell/session.h"
 #include "shell/ui/keso_form.h"
 
 namespace lumo {
 
-SetupArea::SetupArea(KESOForm &form)
-    : m_library(new SetupLibrary) {
+SetupArea::SetupArea(KESOForm &form, Session &session)
+    : m_session(session)
+    , m_library(new SetupLibrary) {
     m_library->setExitHandler([&form] { form.closeArea(); });
 }
 
@@ -19,9 +21,10 @@ QWidget *SetupArea::page() {
     return m_library;
 }
 
-void SetupArea::setWorkingDatabase(const QString &path) {
+void SetupArea::setWorkingDatabase(const QString &) {
+    // The session follows the working date before the areas do.
     if (m_library)
-        m_library->setWorkingDatabase(path);
+        m_library->setRegisters(m_session.setupRegisters());
 }
 
 void SetupArea::opened() {
@@ -34,8 +37,8 @@ void SetupArea::closed() {
         m_library->closed();
 }
 
-void registerSetupArea(KESOForm &form) {
-    form.registerArea(areas::Setup, std::make_unique<SetupArea>(form));
+void registerSetupArea(KESOForm &form, Session &session) {
+    form.registerArea(areas::Setup, std::make_unique<SetupArea>(form, session));
 }
 
 } // namespace lumo

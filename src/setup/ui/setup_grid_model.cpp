@@ -49,15 +49,27 @@ Qt::ItemFlags SetupGridModel::flags(const QModelIndex &index) const {
     return f;
 }
 
+void SetupGridModel::showAdded() {
+    // The new row takes its place in the grid's order; the cursor stays on it.
+    DataSource &data = source();
+    data.refresh();
+    data.findFirst(QStringLiteral("rowid = (SELECT max(rowid) FROM %1)").arg(data.table()));
+    reload();
+}
+
 bool SetupGridModel::setData(const QModelIndex &index, const QVariant &value, int role) {
     if (role != Qt::EditRole || !index.isValid() || !isEditable(index.column()))
         return false;
     const QString field = fieldOf(index.column());
+    // An edit that leaves the text as it was changes nothing: the old value of a refused cell,
+    // committed again as the cell is left, is no second refusal.
+    if (value.toString() == data(index, Qt::EditRole).toString())
+        return true;
     QVariant stored = value;
     if (m_rule) {
         auto ruled = m_rule(field, value.toString());
         if (!ruled) {
-            emit refused(ruled.error());
+            emit refused(ruled.error(), index.row(), index.column());
             return false;
         }
         stored = *ruled;
@@ -68,6 +80,18 @@ bool SetupGridModel::setData(const QModelIndex &index, const QVariant &value, in
 Status SetupGridModel::writeCells(int row, const QVariantMap &values) {
     DataSource &data = source();
     const bool adding = isNewRow(row);
+    if (adding && m_adder) {
+        const Outcome added = m_adder(values);
+        if (added.isRefused())
+            emit refused(added.message(), row,
+                         values.isEmpty() ? 0 : qMax(0, columnOf(values.firstKey())));
+        else if (!added)
+            emit writeFailed(added.message());
+        if (!added)
+            return Status::failure(added.message());
+        showAdded();
+        return {};
+    }
     Status started =
         adding ? data.addNew()
                : (data.moveTo(row) ? data.edit()
@@ -94,10 +118,7 @@ Status SetupGridModel::writeCells(int row, const QVariantMap &values) {
         return written;
     }
     if (adding) {
-        // The new row takes its place in the grid's order; the cursor stays on it.
-        data.refresh();
-        data.findFirst(QStringLiteral("rowid = (SELECT max(rowid) FROM %1)").arg(data.table()));
-        reload();
+        showAdded();
         return {};
     }
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/outcome.h"
 #include "store/result.h"
 #include "store/ui/data_source_model.h"
 
@@ -21,6 +22,9 @@ class SetupGridModel : public DataSourceModel {
 public:
     // The stored value of a typed text in a field, or a refusal with its message.
     using CellRule = std::function<Result<QVariant>(const QString &field, const QString &typed)>;
+    // Writes the new row's first values through the page's register (which re-checks what the
+    // row belongs to in its own transaction).
+    using RowAdder = std::function<Outcome(const QVariantMap &values)>;
 
     SetupGridModel(DataSource &source, QList<GridColumn> columns, QObject *parent = nullptr);
 
@@ -29,6 +33,7 @@ public:
     void setCellRule(CellRule rule) { m_rule = std::move(rule); }
     void setNewRow(bool shown);
     void setStamp(const QVariantMap &values) { m_stamp = values; }
+    void setRowAdder(RowAdder adder) { m_adder = std::move(adder); }
 
     // The empty line at the end (the grid shows every row before it).
     bool isNewRow(int row) const;
@@ -43,16 +48,18 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
 signals:
-    // The rule refused a typed text; the cell keeps its value.
-    void refused(const QString &message);
+    // The rule refused a typed text for the cell at `row`, `column`; the cell keeps its value.
+    void refused(const QString &message, int row, int column);
     // The file refused the write (locked, damaged); the cell keeps its value.
     void writeFailed(const QString &message);
 
 private:
     bool showsNewRow() const;
+    void showAdded();
 
     QStringList m_editable;
     CellRule m_rule;
+    RowAdder m_adder;
     QVariantMap m_stamp;
     bool m_newRow = false;
 };

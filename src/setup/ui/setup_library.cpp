@@ -1,9 +1,7 @@
 #include "setup/ui/setup_library.h"
 
 #include "exchange/ui/description_sync_panel.h"
-#include "members/areas.h"
 #include "setup/grid_rules.h"
-#include "setup/item_library.h"
 #include "setup/ui/area_editor.h"
 #include "setup/ui/code_editor.h"
 #include "setup/ui/item_editor.h"
@@ -12,7 +10,6 @@
 #include "setup/ui/range_editor.h"
 #include "setup/ui/secretary_panel.h"
 #include "setup/ui/setup_grid_model.h"
-#include "stock/double_numbers.h"
 #include "stock/ui/code_changer_panel.h"
 #include "store/ui/dialogs.h"
 #include "store/ui/lookup_popup.h"
@@ -139,7 +136,7 @@ SetupLibrary::SetupLibrary(QWidget *parent)
         m_tab->addTab(w, QString::fromLatin1(pageInfo(page).caption));
     }
     connect(m_tab, &QTabWidget::currentChanged, this, [this](int page) {
-        if (!m_database.isEmpty())
+        if (!m_registers.database.isEmpty())
             choosePage(page);
     });
 
@@ -301,8 +298,9 @@ QProgressBar *SetupLibrary::syncBar() const {
     return m_sync->syncBar();
 }
 
-void SetupLibrary::setWorkingDatabase(const QString &path) {
-    m_database = path;
+void SetupLibrary::setRegisters(const SetupRegisters &registers) {
+    m_registers = registers;
+    const QString &path = registers.database;
     m_sync->setDatabase(path);
     m_codeChanger->setDatabase(path);
     for (DataSource &data : m_data)
@@ -419,7 +417,7 @@ void SetupLibrary::openPrices() {
     QListWidgetItem *item = m_itemList->currentItem();
     if (!item)
         return;
-    m_prices->open(m_database, item->text());
+    m_prices->open(m_registers, item->text());
 }
 
 void SetupLibrary::setTabsEnabled(bool enabled) {
@@ -436,11 +434,11 @@ void SetupLibrary::insertKey() {
     switch (page) {
     case AreaPage:
         setTabsEnabled(false);
-        m_areaEditor->open(m_database);
+        m_areaEditor->open(m_registers);
         break;
     case RangePage:
         setTabsEnabled(false);
-        m_rangeEditor->open(m_database);
+        m_rangeEditor->open(m_registers);
         break;
     case ItemPage: {
         const QString field = currentField(page);
@@ -449,13 +447,14 @@ void SetupLibrary::insertKey() {
             return;
         }
         setTabsEnabled(false);
-        m_itemEditor->open(m_database);
+        m_itemEditor->open(m_registers);
         break;
     }
     case DescPage:
     case TypePage:
         setTabsEnabled(false);
-        codeEditor(page == TypePage ? CodeTable::Types : CodeTable::Descriptions)->open(m_database);
+        codeEditor(page == TypePage ? CodeTable::Types : CodeTable::Descriptions)
+            ->open(m_registers);
         break;
     default:
         break;
@@ -502,12 +501,13 @@ void SetupLibrary::emptyCell(int page, int row, const QString &field) {
 
 namespace {
 
-// A delete that the file refused: what was kept and why. An in-use refusal says it all itself.
-void notDeleted(const QString &what, const QString &error) {
-    if (error.startsWith(QLatin1String("You can not delete")))
-        dialogs().warning(error);
+// A check or a delete that did not pass: a code in use or gone says it all itself; a failure of
+// the file says what was kept and why.
+void notDeleted(const QString &what, const Outcome &outcome) {
+    if (outcome.isFailed())
+        dialogs().warning(what + QStringLiteral(" was not deleted: ") + outcome.message());
     else
-        dialogs().warning(what + QStringLiteral(" was not deleted: ") + error);
+        dialogs().warning(outcome.message());
 }
 
 bool confirmed(const QString &question) {
@@ -520,20 +520,15 @@ bool confirmed(const QString &question) {
 void SetupLibrary::deleteArea(int row) {
     DataSource &data = m_data[AreaPage];
     const QString code = data.value(QStringLiteral("codes")).toString();
-    auto db = Database::open(m_database);
-    auto free = db ? DeleteOKArea(*db, code) : Result<bool>(db.status());
-    if (!free) {
-        notDeleted(QStringLiteral("Area Code ") + code, free.error());
-        return;
-    }
-    if (!*free) {
-        dialogs().warning(areaInUseMessage(code));
+    const QString what = QStringLiteral("Area Code ") + code;
+    if (Outcome free = m_registers.areas.checkRemove(code); !free) {
+        notDeleted(what, free);
         return;
     }
     if (data.recordCount() == 0 || !confirmed(areaDeleteQuestion(code)))
         return;
-    if (Status s = removeArea(*db, code); !s) {
-        notDeleted(QStringLiteral("Area Code ") + code, s.error());
+    if (Outcome removed = m_registers.areas.remove(code); !removed) {
+        notDeleted(what, removed);
         return;
     }
     reload(AreaPage);
@@ -544,12 +539,14 @@ void SetupLibrary::deleteRange(int row) {
     DataSource &data = m_data[RangePage];
     if (data.recordCount() == 0)
         return;
-    const QString from = rangeNumberText(data.value(QStringLiteral("tralow")).toDouble());
-    const QString upTo = rangeNumberText(data.value(QStringLiteral("trahigh")).toDouble());
-    if (!confirmed(rangeDeleteQuestion(from, upTo)))
+    const double low = data.value(QStringLiteral("tralow")).toDouble();
+    const double high = data.value(QStringLiteral("trahigh")).toDouble();
+    if (!confirmed(rangeDeleteQuestion(rangeNumberText(low), rangeNumberText(high))))
         return;
-    if (Status s = data.deleteCurrent(); !s) {
-        notDeleted(QStringLiteral("The T.R.A. range"), s.error());
+    if (Outcome removed =
+            m_registers.ranges.remove(low, high, data.value(QStringLiteral("areacode")).toString());
+        !removed) {
+        notDeleted(QStringLiteral("The T.R.A. range"), removed);
         return;
     }
     reload(RangePage);
@@ -557,26 +554,18 @@ void SetupLibrary::deleteRange(int row) {
 }
 
 void SetupLibrary::deleteCode(int page, int row) {
-    const CodeTable table = page == TypePage ? CodeTable::Types : CodeTable::Descriptions;
-    DataSource &data = m_data[size_t(page)];
-    const QString code = data.value(0).toString();
-    auto db = Database::open(m_database);
-    const QString what =
-        (table == CodeTable::Types ? QStringLiteral("Type Code ") : QStringLiteral("Desc. Code ")) +
-        code;
-    auto free = db ? deleteOK(*db, table, code) : Result<bool>(db.status());
-    if (!free) {
-        notDeleted(what, free.error());
+    const CodeLibrary &codes =
+        m_registers.codes(page == TypePage ? CodeTable::Types : CodeTable::Descriptions);
+    const QString code = m_data[size_t(page)].value(0).toString();
+    const QString what = codeLabel(codeKind(codes.table())) + QLatin1Char(' ') + code;
+    if (Outcome free = codes.checkRemove(code); !free) {
+        notDeleted(what, free);
         return;
     }
-    if (!*free) {
-        dialogs().warning(codeInUseMessage(table, code));
+    if (!confirmed(codeDeleteQuestion(codes.table(), code)))
         return;
-    }
-    if (!confirmed(codeDeleteQuestion(table, code)))
-        return;
-    if (Status s = removeCode(*db, table, code); !s) {
-        notDeleted(what, s.error());
+    if (Outcome removed = codes.remove(code); !removed) {
+        notDeleted(what, removed);
         return;
     }
     reload(page);
@@ -587,13 +576,9 @@ void SetupLibrary::deleteItem(int row) {
     DataSource &data = m_data[ItemPage];
     const QString code = data.value(QStringLiteral("itemcode")).toString();
     const QString name = data.value(QStringLiteral("itemname")).toString();
-    auto db = Database::open(m_database);
-    auto free = db ? DeleteOKItem(*db, code) : Result<bool>(db.status());
-    if (!free) {
-        notDeleted(QStringLiteral("Item Code ") + code, free.error());
-        return;
-    }
-    if (!*free) {
+    const QString what = QStringLiteral("Item Code ") + code;
+    const Outcome free = m_registers.items.checkRemove(code);
+    if (free.isInUse()) {
         if (!confirmed(itemInUseQuestion(code)))
             return;
         setTabsEnabled(false);
@@ -601,10 +586,14 @@ void SetupLibrary::deleteItem(int row) {
         m_codeChanger->open(code, name);
         return;
     }
+    if (!free) {
+        notDeleted(what, free);
+        return;
+    }
     if (!confirmed(itemDeleteQuestion(code)))
         return;
-    if (Status s = removeItem(*db, code); !s) {
-        notDeleted(QStringLiteral("Item Code ") + code, s.error());
+    if (Outcome removed = m_registers.items.remove(code); !removed) {
+        notDeleted(what, removed);
         return;
     }
     reload(ItemPage);
@@ -627,7 +616,7 @@ void SetupLibrary::openItemGridPicker(const QString &field) {
     const bool types = field == QLatin1String("TypeCode");
     const QString text = types ? QStringLiteral("TypeDesc") : QStringLiteral("DescDesc");
     const Status opened = m_itemPicker->open(
-        m_database,
+        m_registers.database,
         RowSource(types ? QStringLiteral("typez") : QStringLiteral("descz"), {}, {}, text),
         {{field, types ? QStringLiteral("Type Code") : QStringLiteral("Desc. Code")},
          {text, types ? QStringLiteral("Type Description") : QStringLiteral("Desc. Description")}},
@@ -668,7 +657,7 @@ void SetupLibrary::openSecretaries() {
                                          areas.value(QStringLiteral("description2")).toString());
     setTabsEnabled(false);
     m_secretaryButt->setEnabled(false);
-    m_secretaries->open(m_database, code, name);
+    m_secretaries->open(m_registers, code, name);
 }
 
 bool SetupLibrary::gridKey(int page, int key) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "setup/code_library.h"
+#include "setup/setup_registers.h"
 #include "store/data_source.h"
 #include "store/trace_buffer.h"
 
@@ -41,8 +41,9 @@ public:
     explicit SetupLibrary(QWidget *parent = nullptr);
     ~SetupLibrary() override;
 
-    void setWorkingDatabase(const QString &path);
-    const QString &workingDatabase() const { return m_database; }
+    // The registers of the working year, as the session hands them out.
+    void setRegisters(const SetupRegisters &registers);
+    const SetupRegisters &registers() const { return m_registers; }
 
     // The area opens: the tab captions with their access keys, the first page, its grid focused.
     void open();
@@ -116,7 +117,7 @@ private:
     void openItemGridPicker(const QString &field);
     void itemGridPickerTaken();
 
-    QString m_database;
+    SetupRegisters m_registers;
     TraceBuffer m_digits;
     std::array<DataSource, PageCount> m_data;
     std::array<QTableView *, PageCount> m_grids{};

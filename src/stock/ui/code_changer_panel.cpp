@@ -1,6 +1,7 @@
 #include "stock/ui/code_changer_panel.h"
 
 #include "stock/code_changer.h"
+#include "store/codes.h"
 #include "store/formats.h"
 #include "store/ui/dialogs.h"
 #include "store/ui/field_routines.h"
@@ -102,6 +103,13 @@ void CodeChangerPanel::apply() {
     padNewCode();
     const QString newCode = m_newCode->text();
     const QString oldCode = m_caption->text().left(kCodeWidth);
+
+    // The item editor's rule for a code, before anyone is asked to stand by.
+    if (const lumo::Outcome rule = checkCode(CodeKind::ItemCode, newCode, 0); !rule) {
+        ShowMessage(rule.message());
+        focusNewCode();
+        return;
+    }
 
     auto db = Database::open(m_database);
     if (!db) {
