@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/users.h"
 #include "store/database.h"
 
 #include <QDateTime>

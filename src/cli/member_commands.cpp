@@ -4,7 +4,6 @@
 
 #include "members/member_fields.h"
 #include "members/member_register.h"
-#include "shell/users.h"
 #include "store/field_checks.h"
 #include "store/formats.h"
 
@@ -18,24 +17,21 @@ namespace lumo::cli {
 namespace {
 
 const QString kSaveUsage = QStringLiteral(
-    "Usage: lumo-cli --db FILE --users FILE save-member --id ID --last NAME --first NAME "
+    "Usage: lumo-cli --db FILE [--users FILE] save-member --id ID --last NAME --first NAME "
     "[--middle NAME] [--address TEXT] [--tel TEXT] [--sex MALE|FEMALE] [--status CODE] "
     "[--registered DATE] [--active YES|NO] [--credit AMOUNT] [--upline ID] --user NAME");
 const QString kDeleteUsage =
-    QStringLiteral("Usage: lumo-cli --db FILE --users FILE delete-member ID --user NAME");
+    QStringLiteral("Usage: lumo-cli --db FILE [--users FILE] delete-member ID --user NAME");
 
 int usage(const QString &text) {
     fail(text);
     return 2;
 }
 
-// The user named by --user in the users file, as the register's level rules read it.
+// The user of the run, as the register's level rules read it.
 std::optional<MemberEditor> editorOf(const Invocation &inv, int *exitCode) {
-    const QString name = inv.option(QStringLiteral("--user")).trimmed();
-    const QString file = inv.option(QStringLiteral("--users"));
-    if (name.isEmpty() || file.isEmpty()) {
-        *exitCode = usage(QStringLiteral("Give the user with --user NAME and the users file with "
-                                         "--users FILE."));
+    if (inv.option(QStringLiteral("--user")).trimmed().isEmpty()) {
+        *exitCode = usage(QStringLiteral("Give the user with --user NAME."));
         return std::nullopt;
     }
     auto row = namedUserRow(inv);
@@ -43,6 +39,8 @@ std::optional<MemberEditor> editorOf(const Invocation &inv, int *exitCode) {
         *exitCode = fail(row.error());
         return std::nullopt;
     }
+    // Shown as sign-in shows the name typed.
+    const QString name = inv.option(QStringLiteral("--user")).trimmed();
     return MemberEditor{name.left(1).toUpper() + name.mid(1), row->level, row->isSuperUser()};
 }
 

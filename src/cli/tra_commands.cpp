@@ -5,7 +5,6 @@
 #include "credit/tra_register.h"
 #include "members/areas.h"
 #include "members/tra_ranges.h"
-#include "shell/users.h"
 #include "stock/double_numbers.h"
 #include "store/formats.h"
 #include "store/lookups.h"
@@ -22,8 +21,7 @@ const QString kSaveUsage = QStringLiteral(
     "--db FILE save-tra --number N --date D --outlet CODE --member ID [--type OTC|CSH] "
     "[--upline ID] [--time \"hh:mm:ss AM\"] [--discount P --divisor Q --discount3 R] --user NAME");
 
-// The signed-in user of the run: --user NAME in the users file (--users FILE, or the one the
-// settings point to).
+// The receiver of the T.R.A.: the signed-in user of the run and that member's name.
 std::optional<TraReceiver> receiverOf(const Invocation &inv, Database &db, QString *error) {
     auto row = namedUserRow(inv);
     if (!row) {
