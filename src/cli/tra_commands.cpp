@@ -4,6 +4,7 @@
 
 #include "credit/tra_register.h"
 #include "members/areas.h"
+#include "members/tra_ranges.h"
 #include "shell/users.h"
 #include "stock/double_numbers.h"
 #include "store/formats.h"
