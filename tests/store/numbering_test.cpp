@@ -4,7 +4,6 @@
 
 #include "temp_files.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
 
@@ -175,12 +174,10 @@ TEST(NextTRANo, FullSixDigitRangeGivesEmptyAndOneHoleIsFound) {
     ASSERT_TRUE(year.db.exec(QStringLiteral(
         "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 999999) "
         "INSERT INTO tra (TRANo) SELECT printf('%06d', i) FROM c")));
-    QElapsedTimer timer;
-    timer.start();
+    // How fast this is belongs to the benchmarks ("NextTRANo full range"), not here.
     auto full = NextTRANo(year.db);
     ASSERT_TRUE(full);
     EXPECT_EQ(*full, QString());
-    EXPECT_LT(timer.elapsed(), 5000);
 
     ASSERT_TRUE(year.db.exec(QStringLiteral("DELETE FROM tra WHERE TRANo = '654321'")));
     auto hole = NextTRANo(year.db);
