@@ -81,6 +81,10 @@ Dataset prepare(const QString &scale) {
         "l.rowid % (1 + (SELECT count(*) FROM tradetails) / 16) = 0"));
     while (pairs && pairs->next())
         data.stock.emplace_back(pairs->value(0).toString(), pairs->value(1).toString());
+    auto dealers = db->query(QStringLiteral(
+        "SELECT DISTINCT NameCode FROM tra WHERE rowid % (1 + (SELECT count(*) FROM tra) / 64) = 0"));
+    while (dealers && dealers->next())
+        data.dealers << dealers->value(0).toString();
     return data;
 }
 

@@ -14,6 +14,7 @@ struct Dataset {
     int year = 0;
     QStringList members;                            // member I.D.s to look up
     std::vector<std::pair<QString, QString>> stock; // (outlet, item) pairs with movements
+    QStringList dealers;                            // dealers with T.R.A.s, spread over the file
 };
 
 // The cache folder: $LUMO_BENCH_DATA, or bench-data beside the program folder.

@@ -9,6 +9,7 @@
 #include "ratio_reporter.h"
 #include "raw_sql.h"
 #include "report_bench.h"
+#include "stock_bench.h"
 
 #include "store/database.h"
 #include "store/numbering.h"
@@ -27,15 +28,6 @@ using namespace lumo;
 using namespace lumo::bench;
 
 namespace {
-
-Database openOrFail(const QString &path, benchmark::State &state) {
-    auto db = Database::open(path);
-    if (!db) {
-        state.SkipWithError(db.error().toStdString().c_str());
-        return {};
-    }
-    return *db;
-}
 
 void registerYear(const Dataset &data) {
     const std::string scale = data.scale.toStdString();
@@ -124,74 +116,6 @@ void registerYear(const Dataset &data) {
         })
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
-
-    // Stock on hand of one item at one outlet as the item panel computes it: received on D.R.s
-    // and transfers in, received as replacements, sent out on transfers, taken on T.R.A.s.
-    const auto stock = data.stock;
-    const QString yearFrom = QStringLiteral("%1-01-01").arg(data.year);
-    const QString yearTo = QStringLiteral("%1-12-31").arg(data.year);
-    benchmark::RegisterBenchmark(name("stock on hand (4 queries)").c_str(), [path, stock, yearFrom,
-                                                                             yearTo](
-                                                                                benchmark::State
-                                                                                    &state) {
-        Database db = openOrFail(path, state);
-        size_t i = 0;
-        for (auto _ : state) {
-            const auto &[outlet, item] = stock[i++ % stock.size()];
-            const double received =
-                db.scalar(QStringLiteral(
-                              "SELECT (SELECT coalesce(sum(l.QTY), 0) FROM dr h JOIN drdetails l "
-                              "ON l.DRNo = h.DRNo WHERE h.ToCode = ? AND l.ItemCode = ?) + "
-                              "(SELECT coalesce(sum(l.QTY), 0) FROM str h JOIN strdetails l ON "
-                              "l.STRNo = h.STRNo WHERE h.ToCode = ? AND l.ItemCode = ?)"),
-                          {outlet, item, outlet, item})
-                    ->toDouble();
-            const double replaced =
-                db.scalar(QStringLiteral("SELECT coalesce(sum(l.QTY), 0) FROM rep h JOIN "
-                                         "repdetails l ON l.drno = h.drno WHERE h.ToCode = ? AND "
-                                         "l.ItemCode = ?"),
-                          {outlet, item})
-                    ->toDouble();
-            const double sent =
-                db.scalar(QStringLiteral("SELECT coalesce(sum(l.QTY), 0) FROM str h JOIN "
-                                         "strdetails l ON l.STRNo = h.STRNo WHERE h.FromCode = ? "
-                                         "AND l.ItemCode = ?"),
-                          {outlet, item})
-                    ->toDouble();
-            const double taken =
-                db.scalar(QStringLiteral("SELECT coalesce(sum(l.QTY), 0) FROM tra h JOIN "
-                                         "tradetails l ON l.TRANo = h.TRANo WHERE h.outcode = ? "
-                                         "AND l.ItemCode = ? AND h.Dates BETWEEN ? AND ?"),
-                          {outlet, item, yearFrom, yearTo})
-                    ->toDouble();
-            benchmark::DoNotOptimize(received + replaced - sent - taken);
-        }
-    })->UseRealTime();
-    benchmark::RegisterBenchmark(
-        name("stock on hand (4 queries)/floor").c_str(),
-        [path, stock, yearFrom, yearTo](benchmark::State &state) {
-            RawDb db(path);
-            size_t i = 0;
-            for (auto _ : state) {
-                const auto &[outlet, item] = stock[i++ % stock.size()];
-                const QByteArray o = outlet.toUtf8(), it = item.toUtf8();
-                runRaw(
-                    db.get(),
-                    "SELECT (SELECT coalesce(sum(l.QTY), 0) FROM dr h JOIN drdetails l ON l.DRNo = "
-                    "h.DRNo WHERE h.ToCode = ?1 AND l.ItemCode = ?2) + (SELECT "
-                    "coalesce(sum(l.QTY), "
-                    "0) FROM str h JOIN strdetails l ON l.STRNo = h.STRNo WHERE h.ToCode = ?1 AND "
-                    "l.ItemCode = ?2) + (SELECT coalesce(sum(l.QTY), 0) FROM rep h JOIN repdetails "
-                    "l ON l.drno = h.drno WHERE h.ToCode = ?1 AND l.ItemCode = ?2) - (SELECT "
-                    "coalesce(sum(l.QTY), 0) FROM str h JOIN strdetails l ON l.STRNo = h.STRNo "
-                    "WHERE h.FromCode = ?1 AND l.ItemCode = ?2) - (SELECT coalesce(sum(l.QTY), 0) "
-                    "FROM tra h JOIN tradetails l ON l.TRANo = h.TRANo WHERE h.outcode = ?1 AND "
-                    "l.ItemCode = ?2 AND h.Dates BETWEEN ?3 AND ?4)",
-                    {o, it, yearFrom.toUtf8(), yearTo.toUtf8()},
-                    [](sqlite3_stmt *s) { benchmark::DoNotOptimize(sqlite3_column_double(s, 0)); });
-            }
-        })
-        ->UseRealTime();
 }
 
 } // namespace
@@ -212,11 +136,14 @@ int main(int argc, char **argv) {
         registerMemberBenchmarks(data);
         registerCodeBenchmarks(data);
         registerReportBenchmarks(data);
+        registerStockBenchmarks(data);
         registerPostingBenchmarks(data);
         registerCreditBenchmarks(data);
     }
     RatioReporter reporter;
     reporter.setLimit("NextTRANo", 2.0);
+    reporter.setLimit("stock on hand", 2.0);
+    reporter.setLimit("dealer balances", 2.0);
     reporter.setLimit("invoice discount", 2.0);
     reporter.setLimit("post month", 3.0);
     benchmark::RunSpecifiedBenchmarks(&reporter);

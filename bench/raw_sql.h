@@ -48,4 +48,14 @@ inline bool runRaw(sqlite3 *db, const char *sql, const std::vector<QByteArray> &
     return runRaw(db, sql, texts, [](sqlite3_stmt *) {});
 }
 
+// The adapter's connection for a figure; a file that does not open skips the figure.
+template <class State> Database openOrFail(const QString &path, State &state) {
+    auto db = Database::open(path);
+    if (!db) {
+        state.SkipWithError(db.error().toStdString().c_str());
+        return {};
+    }
+    return *db;
+}
+
 } // namespace lumo::bench

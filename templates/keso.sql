@@ -134,7 +134,8 @@ CREATE TABLE dr (
     posted      BOOLEAN DEFAULT 0,
     dateposted  DATE
 );
-CREATE INDEX ix_dr_DRNo ON dr (DRNo);
+-- A line's header by number, with the outlet that stock on hand tests
+CREATE INDEX ix_dr_DRNo ON dr (DRNo, ToCode);
 CREATE INDEX ix_dr_Dates ON dr (Dates);
 CREATE INDEX ix_dr_ToCode ON dr (ToCode);
 CREATE INDEX ix_dr_FromCode ON dr (FromCode);
@@ -157,7 +158,8 @@ CREATE TABLE str (
     posted      BOOLEAN DEFAULT 0,
     dateposted  DATE
 );
-CREATE INDEX ix_str_STRNo ON str (STRNo);
+-- A line's header by number, with the outlets that stock on hand tests
+CREATE INDEX ix_str_STRNo ON str (STRNo, ToCode, FromCode);
 CREATE INDEX ix_str_Dates ON str (Dates);
 CREATE INDEX ix_str_ToCode ON str (ToCode);
 CREATE INDEX ix_str_FromCode ON str (FromCode);
@@ -180,7 +182,8 @@ CREATE TABLE rep (
     posted      BOOLEAN DEFAULT 0,
     dateposted  DATE
 );
-CREATE INDEX ix_rep_drno ON rep (drno);
+-- A line's header by number, with the outlet that stock on hand tests
+CREATE INDEX ix_rep_drno ON rep (drno, ToCode);
 CREATE INDEX ix_rep_Dates ON rep (Dates);
 CREATE INDEX ix_rep_ToCode ON rep (ToCode);
 CREATE INDEX ix_rep_FromCode ON rep (FromCode);
@@ -202,7 +205,8 @@ CREATE TABLE drdetails (
     Posted      BOOLEAN DEFAULT 0
 );
 CREATE INDEX ix_drdetails_DRNo ON drdetails (DRNo);
-CREATE INDEX ix_drdetails_ItemCode ON drdetails (ItemCode);
+-- Stock on hand walks one item's lines: item, document number and quantity in the index
+CREATE INDEX ix_drdetails_ItemCode ON drdetails (ItemCode, DRNo, QTY);
 
 CREATE TABLE strdetails (
     ItemCode    TEXT COLLATE NOCASE,
@@ -218,7 +222,8 @@ CREATE TABLE strdetails (
     Posted      BOOLEAN DEFAULT 0
 );
 CREATE INDEX ix_strdetails_STRNo ON strdetails (STRNo);
-CREATE INDEX ix_strdetails_ItemCode ON strdetails (ItemCode);
+-- Stock on hand walks one item's lines: item, document number and quantity in the index
+CREATE INDEX ix_strdetails_ItemCode ON strdetails (ItemCode, STRNo, QTY);
 
 CREATE TABLE repdetails (
     ItemCode    TEXT COLLATE NOCASE,
@@ -234,7 +239,8 @@ CREATE TABLE repdetails (
     Posted      BOOLEAN DEFAULT 0
 );
 CREATE INDEX ix_repdetails_drno ON repdetails (drno);
-CREATE INDEX ix_repdetails_ItemCode ON repdetails (ItemCode);
+-- Stock on hand walks one item's lines: item, document number and quantity in the index
+CREATE INDEX ix_repdetails_ItemCode ON repdetails (ItemCode, drno, QTY);
 
 CREATE TABLE tradetails (
     ItemCode    TEXT COLLATE NOCASE,
@@ -250,7 +256,8 @@ CREATE TABLE tradetails (
     Posted      BOOLEAN DEFAULT 0
 );
 CREATE INDEX ix_tradetails_TRANo ON tradetails (TRANo);
-CREATE INDEX ix_tradetails_ItemCode ON tradetails (ItemCode);
+-- Stock on hand walks one item's lines: item, document number and quantity in the index
+CREATE INDEX ix_tradetails_ItemCode ON tradetails (ItemCode, TRANo, QTY);
 
 -- T.R.A.s: the first sixteen columns are the header fields of the entry screen
 CREATE TABLE tra (
@@ -277,7 +284,8 @@ CREATE TABLE tra (
     nets        REAL,
     prompt      REAL
 );
-CREATE INDEX ix_tra_TRANo ON tra (TRANo);
+-- A line's header by number, with the outlet and date that stock on hand tests
+CREATE INDEX ix_tra_TRANo ON tra (TRANo, outcode, Dates);
 CREATE INDEX ix_tra_Dates ON tra (Dates);
 CREATE INDEX ix_tra_outcode ON tra (outcode);
 -- tratype has four values: kept behind NameCode so that it never outranks the cash-number index

@@ -8,6 +8,7 @@
 #include "shell/ui/keso_form.h"
 #include "shell/ui/log_form.h"
 #include "shell/ui/supervisor_form.h"
+#include "stock/ui/stock_work_area.h"
 #include "store/clock.h"
 #include "store/settings.h"
 #include "store/ui/dialogs.h"
@@ -55,8 +56,10 @@ int main(int argc, char **argv) {
             lumo::registerSetupArea(*form, session);
         if (form && !form->area(lumo::areas::Reports))
             lumo::registerReportsArea(*form, session);
-        if (form)
+        if (form) {
             lumo::registerScheduleSetup(*form, session);
+            lumo::registerStockAreas(*form, session);
+        }
     });
     logForm.show();
     return app.exec();

@@ -13,20 +13,12 @@ namespace lumo::cli {
 
 namespace {
 
-Result<Database> openYear(const Invocation &inv) {
-    QString error;
-    const QString path = inv.yearDatabase(&error);
-    if (path.isEmpty())
-        return Result<Database>::failure(error);
-    return Database::open(path);
-}
-
 int doubleNumber(const Invocation &inv) {
     DoubleKind kind;
     if (inv.args.size() != 2 || !doubleKindFromName(inv.args[0], &kind))
         return fail(
             QStringLiteral("Usage: lumo-cli --db FILE double-number dr|tra|str|or|rep NUMBER"));
-    auto db = openYear(inv);
+    auto db = inv.openYear();
     if (!db)
         return fail(db.error());
     // Padded as the number fields pad what is typed.
@@ -43,7 +35,7 @@ int doubleNumber(const Invocation &inv) {
 int changeItemCode(const Invocation &inv) {
     if (inv.args.size() != 2)
         return fail(QStringLiteral("Usage: lumo-cli --db FILE change-item-code OLD NEW"));
-    auto db = openYear(inv);
+    auto db = inv.openYear();
     if (!db)
         return fail(db.error());
     const QString oldCode = padCode(CleanEntry(inv.args[0]), 8);
@@ -60,7 +52,7 @@ int sync(const Invocation &inv) {
     if (inv.args.size() != 1 || !DescriptionSync::tabFromName(inv.args[0], &tab))
         return fail(
             QStringLiteral("Usage: lumo-cli --db FILE sync areas|items|descriptions|types"));
-    auto db = openYear(inv);
+    auto db = inv.openYear();
     if (!db)
         return fail(db.error());
     const SyncOutcome outcome = DescriptionSync(*db).run(tab);

@@ -31,7 +31,8 @@ const QStringList kValueOptions = {
     QStringLiteral("--schedule"), QStringLiteral("--number"),  QStringLiteral("--outlet"),
     QStringLiteral("--member"),   QStringLiteral("--type"),    QStringLiteral("--upline"),
     QStringLiteral("--discount"), QStringLiteral("--divisor"), QStringLiteral("--discount3"),
-    QStringLiteral("--month"),
+    QStringLiteral("--month"),    QStringLiteral("--si"),      QStringLiteral("--to"),
+    QStringLiteral("--from"),     QStringLiteral("--remarks"), QStringLiteral("--price"),
     QStringLiteral("--id"),       QStringLiteral("--last"),    QStringLiteral("--first"),
     QStringLiteral("--middle"),   QStringLiteral("--address"), QStringLiteral("--tel"),
     QStringLiteral("--sex"),      QStringLiteral("--status"),  QStringLiteral("--registered"),
@@ -70,6 +71,14 @@ QString Invocation::yearDatabase(QString *error) const {
         *error =
             QStringLiteral("Give the yearly database with --db FILE or --data DIR --year YYYY.");
     return {};
+}
+
+Result<Database> Invocation::openYear() const {
+    QString error;
+    const QString path = yearDatabase(&error);
+    if (path.isEmpty())
+        return Result<Database>::failure(error);
+    return Database::open(path);
 }
 
 std::optional<QDateTime> Invocation::now(QString *error) const {

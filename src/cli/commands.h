@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/database.h"
+
 #include <QDateTime>
 #include <QJsonObject>
 #include <QMap>
@@ -23,6 +25,8 @@ struct Invocation {
     // The moment of this run: --today DATE and --time "hh:mm:ss AM" over the system clock.
     // Empty with `error` set when either is not a date or time.
     std::optional<QDateTime> now(QString *error) const;
+    // The yearly database opened; a failure names the file or says how to give one.
+    Result<Database> openYear() const;
 };
 
 struct Command {

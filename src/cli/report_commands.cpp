@@ -6,6 +6,7 @@
 #include "reports/engine/text_dump.h"
 #include "reports/report_engine.h"
 #include "reports/report_options.h"
+#include "stock/stock_documents.h"
 #include "store/clock.h"
 #include "store/formats.h"
 
@@ -18,8 +19,8 @@ namespace {
 int report(const Invocation &inv) {
     const QString usage = QStringLiteral(
         "Usage: lumo-cli --db FILE report NUMBER [--formula0 TEXT] [--formula1 TEXT] "
-        "[--text-a TEXT] [--text-b TEXT] [--month M] [--date MM/DD/YYYY] [--dir PROGRAM-DIR] "
-        "(--pdf FILE | --text)");
+        "[--text-a TEXT] [--text-b TEXT] [--month M] [--number N] [--date MM/DD/YYYY] "
+        "[--dir PROGRAM-DIR] (--pdf FILE | --text)");
     bool numeric = false;
     const int number = inv.args.value(0).toInt(&numeric);
     const bool toPdf = inv.has(QStringLiteral("--pdf"));
@@ -41,6 +42,17 @@ int report(const Invocation &inv) {
                 QStringLiteral("report 14|15|16|17|18 --month 1..12 (--pdf FILE | --text)"));
         formula0 = summary->formula0;
         textB = summary->selection;
+    }
+    // One stock document, selected as its area's PREVIEW selects it.
+    if (inv.has(QStringLiteral("--number"))) {
+        StockDoc doc;
+        if (!StockDocuments::reportKind(number, &doc) || inv.has(QStringLiteral("--text-b")) ||
+            inv.has(QStringLiteral("--month")))
+            return fail(usage);
+        textB = StockDocuments::reportSelection(
+            doc, padCode(CleanEntry(inv.option(QStringLiteral("--number"))), 6));
+        if (!inv.has(QStringLiteral("--formula0")))
+            formula0 = StockDocuments::previewFormula();
     }
 
     Clock clock;
@@ -79,7 +91,7 @@ int report(const Invocation &inv) {
 }
 
 const Registrar reportCommand{
-    {QStringLiteral("report"), QStringLiteral("report NUMBER [OPTIONS] (--pdf FILE | --text)"),
+    {QStringLiteral("report"), QStringLiteral("report NUMBER [OPTIONS] [--number N] (--pdf FILE | --text)"),
      QStringLiteral("renders a report over the year's files to PDF or text"), report}};
 
 } // namespace

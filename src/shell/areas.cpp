@@ -93,10 +93,14 @@ QString levelRefusal(int area, const CurrentUser &user) {
     if (!isValid(area) || user.level >= info(area).level)
         return {};
     if (area == Setup)
-        return QStringLiteral("Only users with level access of 4 are allowed to use this option.") +
-               levelTail(user);
+        return levelFourRefusal(user);
     return QStringLiteral(
                "Only users with level access of 3 or 4 are allowed to use this option.") +
+           levelTail(user);
+}
+
+QString levelFourRefusal(const CurrentUser &user) {
+    return QStringLiteral("Only users with level access of 4 are allowed to use this option.") +
            levelTail(user);
 }
 

@@ -58,6 +58,8 @@ bool hasFind(int area);
 
 // The refusal of a user whose level may not open the area; "" when it may open.
 QString levelRefusal(int area, const CurrentUser &user);
+// "Only users with level access of 4 are allowed ..." with the user's name and level.
+QString levelFourRefusal(const CurrentUser &user);
 // The find panel's EDIT below level 4; "" when allowed.
 QString editRefusal(const CurrentUser &user);
 QString notFoundMessage(int area, const QString &number);

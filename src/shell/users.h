@@ -43,6 +43,9 @@ struct CurrentUser {
     bool signedIn() const { return !userName.isEmpty(); }
 };
 
+// The signed-in record of a users row, under the name as it was typed.
+CurrentUser currentUserOf(const UserRow &row, const QString &typedName);
+
 inline constexpr const char *kBuiltInAccount = "CUSTODIANS";
 
 // The users file ("WIN98NEW.DLL") and its `Logger` table.

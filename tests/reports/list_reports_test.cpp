@@ -1,3 +1,4 @@
+#include "golden.h"
 #include "list_fixture.h"
 #include "temp_files.h"
 
@@ -6,7 +7,6 @@
 #include "store/clock.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,7 @@ using namespace lumo;
 
 namespace {
 
-// The expected pages, as the text dump shows them, live beside this test. Set
-// LUMO_UPDATE_GOLDEN=1 to rewrite them after a deliberate change of a template, then read the
-// difference before committing it.
+// The expected pages, as the text dump shows them, live beside this test (test::expectGolden).
 QString goldenPath(const QString &name) {
     return QStringLiteral(QT_TESTCASE_SOURCEDIR "/reports/golden/") + name + ".txt";
 }
@@ -41,17 +39,7 @@ TEST_P(ListReports, RenderAsTheGoldenPages) {
     const ReportJob job = engine.prepare(c.number, {}, QString::fromUtf8(c.textB));
     auto doc = engine.render(job);
     ASSERT_TRUE(doc.ok()) << doc.error().toStdString();
-    const QString text = textDump(*doc);
-
-    QFile golden(goldenPath(c.golden));
-    if (qEnvironmentVariableIntValue("LUMO_UPDATE_GOLDEN") == 1) {
-        ASSERT_TRUE(golden.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        golden.write(text.toUtf8());
-    } else {
-        ASSERT_TRUE(golden.open(QIODevice::ReadOnly))
-            << "missing " << golden.fileName().toStdString();
-        EXPECT_EQ(text.toStdString(), QString::fromUtf8(golden.readAll()).toStdString());
-    }
+    test::expectGolden(textDump(*doc), goldenPath(c.golden));
 }
 
 INSTANTIATE_TEST_SUITE_P(
