@@ -1,6 +1,5 @@
 #pragma once
 
-#include "shell/users.h"
 #include "store/database.h"
 
 #include <QDateTime>

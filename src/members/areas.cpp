@@ -107,46 +107,36 @@ Outcome AreaRegister::add(const AreaRow &typed) const {
     if (Outcome o = checkName(QStringLiteral("Province"), row.description2, AreaProvinceField); !o)
         return o;
 
-    auto db = m_database.open();
-    if (!db)
-        return Outcome::failed(db.error());
-    UnitOfWork work(*db);
-    if (!work.started())
-        return Outcome::from(work.started());
-    auto existing = findArea(*db, row.codes);
-    if (!existing)
-        return Outcome::failed(existing.error());
-    if (*existing)
-        return Outcome::refused(
-            QStringLiteral("Area Code %1 already exists. Re-check entries.").arg(row.codes),
-            AreaCodeField);
-    if (Status s = db->exec(
-            QStringLiteral("INSERT INTO area (codes, Description, description2) VALUES (?,?,?)"),
-            {row.codes, row.description, row.description2});
-        !s)
-        return Outcome::failed(s.error());
-    return Outcome::from(work.commit());
+    return m_database.transaction([&](Database &db) -> Outcome {
+        auto existing = findArea(db, row.codes);
+        if (!existing)
+            return Outcome::failed(existing.error());
+        if (*existing)
+            return Outcome::refused(
+                QStringLiteral("Area Code %1 already exists. Re-check entries.").arg(row.codes),
+                AreaCodeField);
+        if (Status s =
+                db.exec(QStringLiteral(
+                            "INSERT INTO area (codes, Description, description2) VALUES (?,?,?)"),
+                        {row.codes, row.description, row.description2});
+            !s)
+            return Outcome::failed(s.error());
+        return Outcome::done();
+    });
 }
 
 Outcome AreaRegister::checkRemove(const QString &code) const {
-    auto db = m_database.open();
-    if (!db)
-        return Outcome::failed(db.error());
-    return checkRemoveIn(*db, code);
+    return m_database.run([&](Database &db) { return checkRemoveIn(db, code); });
 }
 
 Outcome AreaRegister::remove(const QString &code) const {
-    auto db = m_database.open();
-    if (!db)
-        return Outcome::failed(db.error());
-    UnitOfWork work(*db);
-    if (!work.started())
-        return Outcome::from(work.started());
-    if (Outcome o = checkRemoveIn(*db, code); !o)
-        return o;
-    if (Status s = db->exec(QStringLiteral("DELETE FROM area WHERE codes = ?"), {code}); !s)
-        return Outcome::failed(s.error());
-    return Outcome::from(work.commit());
+    return m_database.transaction([&](Database &db) -> Outcome {
+        if (Outcome o = checkRemoveIn(db, code); !o)
+            return o;
+        if (Status s = db.exec(QStringLiteral("DELETE FROM area WHERE codes = ?"), {code}); !s)
+            return Outcome::failed(s.error());
+        return Outcome::done();
+    });
 }
 
 } // namespace lumo

@@ -39,29 +39,25 @@ Result<std::optional<Secretary>> SecretaryRegister::find(const QString &areacode
 
 Outcome SecretaryRegister::save(const QString &areacode, const QString &areadesc,
                                 const Secretary &secretary) const {
-    auto db = m_database.open();
-    if (!db)
-        return Outcome::failed(db.error());
-    UnitOfWork work(*db);
-    if (!work.started())
-        return Outcome::from(work.started());
-    // One row per area, whether another workstation gave the area a secretary meanwhile or not.
-    if (Status s = db->exec(QStringLiteral("DELETE FROM dummy WHERE areacode = ?"), {areacode}); !s)
-        return Outcome::failed(s.error());
-    if (Status s = db->exec(QStringLiteral("INSERT INTO dummy (areacode, areadesc, fdcode, "
-                                           "fdname) VALUES (?,?,?,?)"),
-                            {areacode, areadesc, secretary.fdcode, secretary.fdname});
-        !s)
-        return Outcome::failed(s.error());
-    return Outcome::from(work.commit());
+    return m_database.transaction([&](Database &db) -> Outcome {
+        // One row per area, whether another workstation gave the area a secretary meanwhile or not.
+        if (Status s = db.exec(QStringLiteral("DELETE FROM dummy WHERE areacode = ?"), {areacode});
+            !s)
+            return Outcome::failed(s.error());
+        if (Status s = db.exec(QStringLiteral("INSERT INTO dummy (areacode, areadesc, fdcode, "
+                                              "fdname) VALUES (?,?,?,?)"),
+                               {areacode, areadesc, secretary.fdcode, secretary.fdname});
+            !s)
+            return Outcome::failed(s.error());
+        return Outcome::done();
+    });
 }
 
 Outcome SecretaryRegister::remove(const QString &areacode) const {
-    auto db = m_database.open();
-    if (!db)
-        return Outcome::failed(db.error());
-    return Outcome::from(
-        db->exec(QStringLiteral("DELETE FROM dummy WHERE areacode = ?"), {areacode}));
+    return m_database.run([&](Database &db) {
+        return Outcome::from(
+            db.exec(QStringLiteral("DELETE FROM dummy WHERE areacode = ?"), {areacode}));
+    });
 }
 
 QString secretarySelectWarning() {

@@ -86,64 +86,56 @@ Outcome TraRangeRegister::add(const RangeForm &form) const {
     if (form.areaName.isEmpty() || form.areaName == kUnknown)
         return areaNotFound(form.areaCode);
 
-    auto db = m_database.open();
-    if (!db)
-        return Outcome::failed(db.error());
-    UnitOfWork work(*db);
-    if (!work.started())
-        return Outcome::from(work.started());
-    // The area as stored now: another workstation may have deleted or renamed it.
-    auto area = findArea(*db, form.areaCode);
-    if (!area)
-        return Outcome::failed(area.error());
-    if (!*area)
-        return areaNotFound(form.areaCode);
-    auto lowFree = CheckExistAreaTRA(*db, *low);
-    if (!lowFree)
-        return Outcome::failed(lowFree.error());
-    if (!*lowFree)
-        return Outcome::refused(
-            QStringLiteral("From value already being used by the system. Re-check entries."),
-            RangeFromField);
-    // Up To inside a stored range, or the new range around one: either way the numbers run
-    // into a used one before "Up To".
-    auto shared = overlaps(*db, *low, *high);
-    if (!shared)
-        return Outcome::failed(shared.error());
-    if (*shared)
-        return Outcome::refused(
-            QStringLiteral("Up To value already being used by the system. Re-check entries."),
-            RangeUpToField);
-    if (Status s = db->exec(QStringLiteral("INSERT INTO setuptra (tralow, trahigh, areacode, "
-                                           "areadesc) VALUES (?,?,?,?)"),
-                            {*low, *high, form.areaCode, areaDisplayName(**area)});
-        !s)
-        return Outcome::failed(s.error());
-    return Outcome::from(work.commit());
+    return m_database.transaction([&](Database &db) -> Outcome {
+        // The area as stored now: another workstation may have deleted or renamed it.
+        auto area = findArea(db, form.areaCode);
+        if (!area)
+            return Outcome::failed(area.error());
+        if (!*area)
+            return areaNotFound(form.areaCode);
+        auto lowFree = CheckExistAreaTRA(db, *low);
+        if (!lowFree)
+            return Outcome::failed(lowFree.error());
+        if (!*lowFree)
+            return Outcome::refused(
+                QStringLiteral("From value already being used by the system. Re-check entries."),
+                RangeFromField);
+        // Up To inside a stored range, or the new range around one: either way the numbers run
+        // into a used one before "Up To".
+        auto shared = overlaps(db, *low, *high);
+        if (!shared)
+            return Outcome::failed(shared.error());
+        if (*shared)
+            return Outcome::refused(
+                QStringLiteral("Up To value already being used by the system. Re-check entries."),
+                RangeUpToField);
+        if (Status s = db.exec(QStringLiteral("INSERT INTO setuptra (tralow, trahigh, areacode, "
+                                              "areadesc) VALUES (?,?,?,?)"),
+                               {*low, *high, form.areaCode, areaDisplayName(**area)});
+            !s)
+            return Outcome::failed(s.error());
+        return Outcome::done();
+    });
 }
 
 Outcome TraRangeRegister::remove(double low, double high, const QString &areacode) const {
-    auto db = m_database.open();
-    if (!db)
-        return Outcome::failed(db.error());
-    UnitOfWork work(*db);
-    if (!work.started())
-        return Outcome::from(work.started());
-    // One row, should the same range have been stored twice.
-    if (Status s = db->exec(QStringLiteral("DELETE FROM setuptra WHERE rowid = (SELECT rowid "
-                                           "FROM setuptra WHERE tralow = ? AND trahigh = ? AND "
-                                           "areacode = ? ORDER BY rowid LIMIT 1)"),
-                            {low, high, areacode});
-        !s)
-        return Outcome::failed(s.error());
-    auto changed = db->scalar(QStringLiteral("SELECT changes()"));
-    if (!changed)
-        return Outcome::failed(changed.error());
-    if (changed->toInt() == 0)
-        return Outcome::refused(QStringLiteral("T.R.A. Range (") + rangeNumberText(low) +
-                                QStringLiteral(" up to ") + rangeNumberText(high) +
-                                QStringLiteral(") not found."));
-    return Outcome::from(work.commit());
+    return m_database.transaction([&](Database &db) -> Outcome {
+        // One row, should the same range have been stored twice.
+        if (Status s = db.exec(QStringLiteral("DELETE FROM setuptra WHERE rowid = (SELECT rowid "
+                                              "FROM setuptra WHERE tralow = ? AND trahigh = ? AND "
+                                              "areacode = ? ORDER BY rowid LIMIT 1)"),
+                               {low, high, areacode});
+            !s)
+            return Outcome::failed(s.error());
+        auto changed = db.scalar(QStringLiteral("SELECT changes()"));
+        if (!changed)
+            return Outcome::failed(changed.error());
+        if (changed->toInt() == 0)
+            return Outcome::refused(QStringLiteral("T.R.A. Range (") + rangeNumberText(low) +
+                                    QStringLiteral(" up to ") + rangeNumberText(high) +
+                                    QStringLiteral(") not found."));
+        return Outcome::done();
+    });
 }
 
 Result<AreaForTRA> TraRangeRegister::areaFor(double number) const {

@@ -155,51 +155,38 @@ Outcome CodeLibrary::add(const QString &typed, const QString &text) const {
     if (Outcome o = checkName(QString::fromLatin1(t.textLabel), text, CodeTextField); !o)
         return o;
 
-    auto db = m_database.open();
-    if (!db)
-        return Outcome::failed(db.error());
-    UnitOfWork work(*db);
-    if (!work.started())
-        return Outcome::from(work.started());
-    auto existing = findCode(*db, m_table, code);
-    if (!existing)
-        return Outcome::failed(existing.error());
-    if (*existing)
-        return Outcome::refused(QString::fromLatin1(t.codeLabel) + QLatin1Char(' ') + code +
-                                    QStringLiteral(" already exists. Re-check entries."),
-                                CodeCodeField);
-    if (Status s = db->exec(
-            QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?,?)")
-                .arg(quoteIdentifier(t.name), quoteIdentifier(t.code), quoteIdentifier(t.text)),
-            {code, text});
-        !s)
-        return Outcome::failed(s.error());
-    return Outcome::from(work.commit());
+    return m_database.transaction([&](Database &db) -> Outcome {
+        auto existing = findCode(db, m_table, code);
+        if (!existing)
+            return Outcome::failed(existing.error());
+        if (*existing)
+            return Outcome::refused(QString::fromLatin1(t.codeLabel) + QLatin1Char(' ') + code +
+                                        QStringLiteral(" already exists. Re-check entries."),
+                                    CodeCodeField);
+        if (Status s = db.exec(
+                QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?,?)").arg(quoteIdentifier(t.name), quoteIdentifier(t.code), quoteIdentifier(t.text)),
+                {code, text});
+            !s)
+            return Outcome::failed(s.error());
+        return Outcome::done();
+    });
 }
 
 Outcome CodeLibrary::checkRemove(const QString &code) const {
-    auto db = m_database.open();
-    if (!db)
-        return Outcome::failed(db.error());
-    return checkRemoveIn(*db, m_table, code);
+    return m_database.run([&](Database &db) { return checkRemoveIn(db, m_table, code); });
 }
 
 Outcome CodeLibrary::remove(const QString &code) const {
     const Table t = tableOf(m_table);
-    auto db = m_database.open();
-    if (!db)
-        return Outcome::failed(db.error());
-    UnitOfWork work(*db);
-    if (!work.started())
-        return Outcome::from(work.started());
-    if (Outcome o = checkRemoveIn(*db, m_table, code); !o)
-        return o;
-    if (Status s = db->exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                                .arg(quoteIdentifier(t.name), quoteIdentifier(t.code)),
-                            {code});
-        !s)
-        return Outcome::failed(s.error());
-    return Outcome::from(work.commit());
+    return m_database.transaction([&](Database &db) -> Outcome {
+        if (Outcome o = checkRemoveIn(db, m_table, code); !o)
+            return o;
+        if (Status s =
+                db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoteIdentifier(t.name), quoteIdentifier(t.code)), {code});
+            !s)
+            return Outcome::failed(s.error());
+        return Outcome::done();
+    });
 }
 
 } // namespace lumo

@@ -99,62 +99,52 @@ Outcome ItemLibrary::add(const ItemRow &typed) const {
     if (row.itemtype.isEmpty() || row.itemtype == kUnknown)
         return Outcome::refused(kTypeNotFound, ItemTypeCodeField);
 
-    auto db = m_database.open();
-    if (!db)
-        return Outcome::failed(db.error());
-    UnitOfWork work(*db);
-    if (!work.started())
-        return Outcome::from(work.started());
-    auto existing = findItem(*db, row.itemcode);
-    if (!existing)
-        return Outcome::failed(existing.error());
-    if (*existing)
-        return Outcome::refused(
-            QStringLiteral("Item Code %1 already exists. Re-check entries.").arg(row.itemcode),
-            ItemCodeField);
-    // The codes as stored now, not as the editor looked them up.
-    auto desc = findCode(*db, CodeTable::Descriptions, row.desccode);
-    if (!desc)
-        return Outcome::failed(desc.error());
-    if (!*desc)
-        return Outcome::refused(kDescNotFound, ItemDescCodeField);
-    auto type = findCode(*db, CodeTable::Types, row.typecode);
-    if (!type)
-        return Outcome::failed(type.error());
-    if (!*type)
-        return Outcome::refused(kTypeNotFound, ItemTypeCodeField);
-    if (Status s =
-            db->exec(QStringLiteral("INSERT INTO items (itemcode, itemname, desccode, "
-                                    "itemdesc, typecode, itemtype) VALUES (?,?,?,?,?,?)"),
-                     {row.itemcode, row.itemname, row.desccode, **desc, row.typecode, **type});
-        !s)
-        return Outcome::failed(s.error());
-    return Outcome::from(work.commit());
+    return m_database.transaction([&](Database &db) -> Outcome {
+        auto existing = findItem(db, row.itemcode);
+        if (!existing)
+            return Outcome::failed(existing.error());
+        if (*existing)
+            return Outcome::refused(
+                QStringLiteral("Item Code %1 already exists. Re-check entries.").arg(row.itemcode),
+                ItemCodeField);
+        // The codes as stored now, not as the editor looked them up.
+        auto desc = findCode(db, CodeTable::Descriptions, row.desccode);
+        if (!desc)
+            return Outcome::failed(desc.error());
+        if (!*desc)
+            return Outcome::refused(kDescNotFound, ItemDescCodeField);
+        auto type = findCode(db, CodeTable::Types, row.typecode);
+        if (!type)
+            return Outcome::failed(type.error());
+        if (!*type)
+            return Outcome::refused(kTypeNotFound, ItemTypeCodeField);
+        if (Status s =
+                db.exec(QStringLiteral("INSERT INTO items (itemcode, itemname, desccode, "
+                                       "itemdesc, typecode, itemtype) VALUES (?,?,?,?,?,?)"),
+                        {row.itemcode, row.itemname, row.desccode, **desc, row.typecode, **type});
+            !s)
+            return Outcome::failed(s.error());
+        return Outcome::done();
+    });
 }
 
 Outcome ItemLibrary::checkRemove(const QString &itemcode) const {
-    auto db = m_database.open();
-    if (!db)
-        return Outcome::failed(db.error());
-    return checkRemoveIn(*db, itemcode);
+    return m_database.run([&](Database &db) { return checkRemoveIn(db, itemcode); });
 }
 
 Outcome ItemLibrary::remove(const QString &itemcode) const {
-    auto db = m_database.open();
-    if (!db)
-        return Outcome::failed(db.error());
-    UnitOfWork work(*db);
-    if (!work.started())
-        return Outcome::from(work.started());
-    if (Outcome o = checkRemoveIn(*db, itemcode); !o)
-        return o;
-    if (Status s =
-            db->exec(QStringLiteral("DELETE FROM itemprices WHERE itemcode = ?"), {itemcode});
-        !s)
-        return Outcome::failed(s.error());
-    if (Status s = db->exec(QStringLiteral("DELETE FROM items WHERE itemcode = ?"), {itemcode}); !s)
-        return Outcome::failed(s.error());
-    return Outcome::from(work.commit());
+    return m_database.transaction([&](Database &db) -> Outcome {
+        if (Outcome o = checkRemoveIn(db, itemcode); !o)
+            return o;
+        if (Status s =
+                db.exec(QStringLiteral("DELETE FROM itemprices WHERE itemcode = ?"), {itemcode});
+            !s)
+            return Outcome::failed(s.error());
+        if (Status s = db.exec(QStringLiteral("DELETE FROM items WHERE itemcode = ?"), {itemcode});
+            !s)
+            return Outcome::failed(s.error());
+        return Outcome::done();
+    });
 }
 
 Outcome ItemLibrary::addPrice(const QString &itemcode, const QVariantMap &values) const {
@@ -169,25 +159,21 @@ Outcome ItemLibrary::addPrice(const QString &itemcode, const QVariantMap &values
         columns << column;
         params << it.value();
     }
-    auto db = m_database.open();
-    if (!db)
-        return Outcome::failed(db.error());
-    UnitOfWork work(*db);
-    if (!work.started())
-        return Outcome::from(work.started());
-    auto item = findItem(*db, itemcode);
-    if (!item)
-        return Outcome::failed(item.error());
-    if (!*item)
-        return Outcome::refused(itemNotFoundMessage(itemcode));
-    const QString marks =
-        QStringList(QList<QString>(columns.size(), QStringLiteral("?"))).join(',');
-    if (Status s = db->exec(QStringLiteral("INSERT INTO itemprices (%1) VALUES (%2)")
-                                .arg(columns.join(QLatin1Char(',')), marks),
-                            params);
-        !s)
-        return Outcome::failed(s.error());
-    return Outcome::from(work.commit());
+    return m_database.transaction([&](Database &db) -> Outcome {
+        auto item = findItem(db, itemcode);
+        if (!item)
+            return Outcome::failed(item.error());
+        if (!*item)
+            return Outcome::refused(itemNotFoundMessage(itemcode));
+        const QString marks =
+            QStringList(QList<QString>(columns.size(), QStringLiteral("?"))).join(',');
+        if (Status s = db.exec(QStringLiteral("INSERT INTO itemprices (%1) VALUES (%2)")
+                                   .arg(columns.join(QLatin1Char(',')), marks),
+                               params);
+            !s)
+            return Outcome::failed(s.error());
+        return Outcome::done();
+    });
 }
 
 } // namespace lumo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/database.h"
+#include "store/outcome.h"
 #include "store/result.h"
 
 #include <QString>
@@ -27,6 +28,25 @@ public:
         if (m_db)
             return *m_db;
         return Database::open(m_path);
+    }
+
+    // `body` on a connection; a file that cannot be opened fails.
+    template <class Body> Outcome run(Body body) const {
+        auto db = open();
+        if (!db)
+            return Outcome::failed(db.error());
+        return body(*db);
+    }
+    // `body` in one transaction: stored when it is done, rolled back when it refuses or fails.
+    template <class Body> Outcome transaction(Body body) const {
+        return run([&body](Database &db) {
+            UnitOfWork work(db);
+            if (!work.started())
+                return Outcome::from(work.started());
+            if (Outcome o = body(db); !o)
+                return o;
+            return Outcome::from(work.commit());
+        });
     }
 
 private:
