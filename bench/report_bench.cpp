@@ -1,6 +1,6 @@
 #include "report_bench.h"
 
-#include "reports/engine/page_painter.h"
+#include "reports/engine/report_output.h"
 #include "reports/engine/report_template.h"
 #include "reports/report_engine.h"
 #include "store/clock.h"

@@ -13,6 +13,7 @@
 #include "store/settings.h"
 #include "store/ui/dialogs.h"
 #include "store/ui/field_routines.h"
+#include "store/ui/program_style.h"
 
 #include <QApplication>
 
@@ -20,6 +21,7 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lumo"));
     lumo::setStartedWithArguments(argc > 1);
+    lumo::installProgramStyle();
 
     lumo::WidgetDialogs widgetDialogs;
     lumo::installDialogs(&widgetDialogs);

@@ -2,23 +2,24 @@
 
 #include "cli/commands.h"
 
-#include "reports/engine/page_painter.h"
-#include "reports/engine/text_dump.h"
+#include "reports/engine/report_output.h"
 #include "reports/report_engine.h"
 #include "reports/report_options.h"
 #include "stock/stock_documents.h"
 #include "store/clock.h"
 #include "store/formats.h"
 
-#include <QTextStream>
+#include <QFile>
+
+#include <cstdio>
 
 namespace lumo::cli {
 
 namespace {
 
 int report(const Invocation &inv) {
-    const QString usage = QStringLiteral(
-        "Usage: lumo-cli --db FILE report NUMBER [--formula0 TEXT] [--formula1 TEXT] "
+    const QString usageLine = QStringLiteral(
+        "--db FILE report NUMBER [--formula0 TEXT] [--formula1 TEXT] "
         "[--text-a TEXT] [--text-b TEXT] [--month M] [--number N] [--date MM/DD/YYYY] "
         "[--dir PROGRAM-DIR] (--pdf FILE | --text)");
     bool numeric = false;
@@ -26,7 +27,7 @@ int report(const Invocation &inv) {
     const bool toPdf = inv.has(QStringLiteral("--pdf"));
     const bool toText = inv.has(QStringLiteral("--text"));
     if (inv.args.size() != 1 || !numeric || toPdf == toText)
-        return fail(usage);
+        return usage(usageLine);
     QString error;
     const QString year = inv.yearDatabase(&error);
     if (year.isEmpty())
@@ -48,7 +49,7 @@ int report(const Invocation &inv) {
         StockDoc doc;
         if (!StockDocuments::reportKind(number, &doc) || inv.has(QStringLiteral("--text-b")) ||
             inv.has(QStringLiteral("--month")))
-            return fail(usage);
+            return usage(usageLine);
         textB = StockDocuments::reportSelection(
             doc, padCode(CleanEntry(inv.option(QStringLiteral("--number"))), 6));
         if (!inv.has(QStringLiteral("--formula0")))
@@ -74,19 +75,31 @@ int report(const Invocation &inv) {
                                                          : programDir(),
                         clock);
     engine.setWorkingDatabase(year);
+    if (inv.has(QStringLiteral("--users")))
+        engine.addFileInUse(inv.option(QStringLiteral("--users")));
     engine.setFormula(0, formula0);
     engine.setFormula(1, inv.option(QStringLiteral("--formula1")));
     const ReportJob job = engine.prepare(number, inv.option(QStringLiteral("--text-a")), textB);
+    // Refuse an output over one of the files before anything is read or drawn.
+    if (toPdf) {
+        if (Status s = checkOutputPath(inv.option(QStringLiteral("--pdf")), engine.filesInUse(job));
+            !s)
+            return fail(s.error());
+    }
     auto doc = engine.render(job);
     if (!doc)
-        return fail(ReportEngine::cannotRunMessage(job) + QLatin1Char('\n') + doc.error());
+        return fail(doc.error());
     if (toPdf) {
         if (Status s = writeReportPdf(*doc, inv.option(QStringLiteral("--pdf"))); !s)
             return fail(s.error());
         return 0;
     }
-    QTextStream stream(stdout);
-    stream << textDump(*doc);
+    QFile out;
+    if (!out.open(fileno(stdout), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+        return fail(QStringLiteral("The standard output could not be opened: %1")
+                        .arg(out.errorString()));
+    if (Status s = writeReportText(*doc, out); !s)
+        return fail(s.error());
     return 0;
 }
 

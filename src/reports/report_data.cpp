@@ -82,7 +82,7 @@ Result<BoundSql> bindSql(const TemplateQuery &query, const SqlCondition &where,
 }
 
 Result<ReportRows> runQuery(Database &db, const TemplateQuery &query, const BoundSql &bound) {
-    auto q = db.query(bound.sql, bound.params);
+    auto q = db.readOnlyQuery(bound.sql, bound.params);
     if (!q)
         return Result<ReportRows>::failure(
             QStringLiteral("The query %1 failed: %2").arg(query.name, q.error()));
@@ -111,7 +111,8 @@ Result<ReportData> bindReportData(const ReportTemplate &tpl, const QString &data
         if (data.formulas.contains(f.name.toLower()))
             data.formulas.insert(f.name.toLower(), f.value);
 
-    auto db = Database::open(dataFile);
+    // A template is data, not code: whatever its queries say, the file stays as it was.
+    auto db = Database::openReadOnly(dataFile);
     if (!db)
         return db.status();
     auto catalogue = DataCatalogue::read(*db);

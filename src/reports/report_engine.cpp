@@ -9,6 +9,7 @@
 #include "store/settings.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace lumo {
 
@@ -87,10 +88,13 @@ Result<ReportDocument> ReportEngine::render(const ReportJob &job) const {
     if (job.dataFile.isEmpty())
         return Result<ReportDocument>::failure(
             QStringLiteral("No working database is open for report %1.").arg(job.number));
-    if (job.templatePath.endsWith(QLatin1Char('/')))
-        return Result<ReportDocument>::failure(
-            QStringLiteral("Report %1 is not in the report catalogue.").arg(job.number));
-    auto tpl = readReportTemplate(job.templatePath);
+    // Only a template that is not there (or cannot be read) is "can't find"; any other
+    // failure says what went wrong.
+    QFile file(job.templatePath);
+    if (job.templatePath.endsWith(QLatin1Char('/')) || !file.open(QIODevice::ReadOnly))
+        return Result<ReportDocument>::failure(cannotRunMessage(job));
+    auto tpl = parseReportTemplate(file.readAll(), job.templatePath);
+    file.close();
     if (!tpl)
         return tpl.status();
 
@@ -110,7 +114,22 @@ Result<ReportDocument> ReportEngine::render(const ReportJob &job) const {
     auto data = bindReportData(*tpl, job.dataFile, parameters);
     if (!data)
         return data.status();
-    return layoutReport(*tpl, *data, now);
+    auto doc = layoutReport(*tpl, *data, now);
+    if (doc)
+        doc->filesInUse = filesInUse(job);
+    return doc;
+}
+
+QStringList ReportEngine::filesInUse(const ReportJob &job) const {
+    const QDir program(m_programDir);
+    QStringList files{job.templatePath, job.dataFile, m_workingDatabase,
+                      program.filePath(programFileName(FileKind::Scratch)),
+                      program.filePath(programFileName(FileKind::Scratch2))};
+    if (!m_workingDatabase.isEmpty())
+        files << companionPath(m_workingDatabase);
+    files += m_otherFilesInUse;
+    files.removeAll(QString());
+    return files;
 }
 
 QString ReportEngine::cannotRunMessage(const ReportJob &job) {

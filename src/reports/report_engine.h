@@ -4,6 +4,7 @@
 #include "store/result.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -57,8 +58,14 @@ public:
     QString templatePath(int number) const;
     // Applies the report's formula rule to the engine's formulas and says what will run.
     ReportJob prepare(int number, const QString &textA, const QString &textB);
-    // Reads the template, runs its queries over the data file and lays out the pages.
+    // Reads the template, runs its queries over the data file and lays out the pages. The
+    // failure's message is what to tell: cannotRunMessage() for a template that cannot be
+    // found or read, the reason itself otherwise (a refused selection, a failed file).
     Result<ReportDocument> render(const ReportJob &job) const;
+    // What a run reads or the program holds open: no output may be written over them.
+    QStringList filesInUse(const ReportJob &job) const;
+    // A further file the program holds open (the users file).
+    void addFileInUse(const QString &path) { m_otherFilesInUse << path; }
     // "Can't find " + full template path + ". OK?"
     static QString cannotRunMessage(const ReportJob &job);
 
@@ -72,6 +79,7 @@ private:
     QString m_formulas[2];
     bool m_printingDisabled = false;
     std::optional<bool> m_preprintedTra;
+    QStringList m_otherFilesInUse;
 };
 
 } // namespace lumo

@@ -8,6 +8,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
+#include <QSqlResult>
 
 #include <sqlite3.h>
 
@@ -96,7 +97,11 @@ Result<Database> Database::create(const QString &path) {
     return connect(path, false);
 }
 
-Result<Database> Database::connect(const QString &path, bool mustExist) {
+Result<Database> Database::openReadOnly(const QString &path) {
+    return connect(path, true, true);
+}
+
+Result<Database> Database::connect(const QString &path, bool mustExist, bool readOnly) {
     const QFileInfo info(path);
     if (mustExist && !info.isFile())
         return Result<Database>::failure(
@@ -107,7 +112,10 @@ Result<Database> Database::connect(const QString &path, bool mustExist) {
     connection->path = info.absoluteFilePath();
     connection->db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection->name);
     connection->db.setDatabaseName(connection->path);
-    connection->db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs);
+    if (readOnly)
+        options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    connection->db.setConnectOptions(options);
     if (!connection->db.open())
         return Result<Database>::failure(QStringLiteral("The file %1 could not be opened: %2")
                                              .arg(path, describe(connection->db.lastError())));
@@ -190,6 +198,28 @@ Result<QSqlQuery> Database::query(const QString &sql, const QVariantList &params
     if (!isOpen())
         return Result<QSqlQuery>::failure(QStringLiteral("No database is open."));
     return prepareAndRun(m_connection->db, sql, params, true);
+}
+
+Result<QSqlQuery> Database::readOnlyQuery(const QString &sql, const QVariantList &params) {
+    if (!isOpen())
+        return Result<QSqlQuery>::failure(QStringLiteral("No database is open."));
+    QSqlQuery q(m_connection->db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        return Result<QSqlQuery>::failure(describe(q.lastError()));
+    const QVariant handle = q.result() ? q.result()->handle() : QVariant();
+    auto *stmt = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0
+                     ? *static_cast<sqlite3_stmt *const *>(handle.constData())
+                     : nullptr;
+    // Without the statement in hand nothing says it only reads.
+    if (!stmt || !sqlite3_stmt_readonly(stmt))
+        return Result<QSqlQuery>::failure(
+            QStringLiteral("The statement would change the database: %1").arg(sql.simplified()));
+    for (const QVariant &p : params)
+        q.addBindValue(p);
+    if (!q.exec())
+        return Result<QSqlQuery>::failure(describe(q.lastError()));
+    return q;
 }
 
 Result<QVariant> Database::scalar(const QString &sql, const QVariantList &params) {

@@ -21,6 +21,8 @@ public:
     static Result<Database> open(const QString &path);
     // Creates a new, empty file; refuses a path where a file already exists.
     static Result<Database> create(const QString &path);
+    // Opens an existing file for reading only: no statement on it can change the file.
+    static Result<Database> openReadOnly(const QString &path);
 
     Database() = default;
     bool isOpen() const;
@@ -32,6 +34,8 @@ public:
     Status execScript(const QString &sql);
     // A forward-only cursor over a SELECT.
     Result<QSqlQuery> query(const QString &sql, const QVariantList &params = {});
+    // Like query(), but refuses any statement that SQLite does not call read-only, before it runs.
+    Result<QSqlQuery> readOnlyQuery(const QString &sql, const QVariantList &params = {});
     // First column of the first row, or an invalid QVariant when there is no row.
     Result<QVariant> scalar(const QString &sql, const QVariantList &params = {});
     // First row, or an empty record when there is none.
@@ -63,7 +67,7 @@ private:
     friend class UnitOfWork;
     struct Connection;
     explicit Database(std::shared_ptr<Connection> connection);
-    static Result<Database> connect(const QString &path, bool mustExist);
+    static Result<Database> connect(const QString &path, bool mustExist, bool readOnly = false);
     std::shared_ptr<Connection> m_connection;
 };
 

@@ -2,6 +2,8 @@
 
 #include "store/database.h"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QVariantList>
@@ -64,6 +66,14 @@ inline void fillListFixture(const QString &yearDatabase) {
              "REYES, ANA", "OTC"},
             {"000103", "2010-02-06", "000001", "BACOLOD CITY, NEGROS OCCIDENTAL", "000005",
              "O`BRIEN, ROSE", "CSH"}});
+}
+
+// A file's content as a hash, to tell whether anything changed it.
+inline QByteArray fileHash(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
 // The text of a PDF file as poppler reads it back; "" when it cannot.

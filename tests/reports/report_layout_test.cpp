@@ -215,12 +215,12 @@ TEST(Layout, ItemsArePlacedInMillimetresFromThePageCorner) {
   <query name="main">SELECT 1</query>
   <query name="firm">SELECT 1</query>
   <report-header height="20">
-    <text x="0" y="2" w="100" h="6" align="center" size="14" bold="true">{aaTez} - {firm.name}</text>
+    <text x="0" y="2" w="150" h="6" align="center" size="14" bold="true">{aaTez} - {firm.name}</text>
     <line x="0" y="10" x2="100" y2="10"/>
     <barcode x="0" y="11" w="40" h="9" field="code"/>
   </report-header>
   <detail height="5"><field x="3" w="30" field="name"/></detail>
-  <page-footer height="6"><text x="0" w="60">{PrintDate} {PrintTime|hh:mm AM/PM} {PrintDate|mm/dd/yyyy}</text></page-footer>
+  <page-footer height="6"><text x="0" w="80">{PrintDate} {PrintTime|hh:mm AM/PM} {PrintDate|mm/dd/yyyy}</text></page-footer>
 </report>)");
     ReportData data;
     data.main.columns = {"name", "code"};
@@ -236,7 +236,7 @@ TEST(Layout, ItemsArePlacedInMillimetresFromThePageCorner) {
     const auto &items = doc->pages[0].items;
     ASSERT_EQ(items.size(), 6);
     EXPECT_EQ(items[0].text, "For the Month of MARCH - BRIGHTLOOM");
-    EXPECT_EQ(items[0].rect, QRectF(12, 10, 100, 6));
+    EXPECT_EQ(items[0].rect, QRectF(12, 10, 150, 6));
     EXPECT_TRUE(items[0].bold);
     EXPECT_DOUBLE_EQ(items[0].fontSize, 14);
     EXPECT_EQ(items[1].kind, PageItem::Kind::Line);

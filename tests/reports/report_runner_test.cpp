@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QStandardPaths>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -176,9 +178,31 @@ TEST_F(RunReportWindow, PreviewPagesZoomsAndSavesAsPdf) {
     EXPECT_DOUBLE_EQ(zoomBefore, 1.0);
     EXPECT_DOUBLE_EQ(zoomAfter, 1.25);
     ASSERT_EQ(m_dialogs.texts("saveFile").size(), 1);
+    EXPECT_EQ(m_dialogs.texts("saveFile").front(),
+              QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                  .filePath("LIST OF STAFFS, FDs AND CBCs PER AREA 2010-03-05.pdf"))
+        << "the report's name and the working date, in the user's documents";
     const QString text = test::pdfText(saved + ".pdf");
     EXPECT_TRUE(text.contains("LIST OF STAFFS, FDs AND CBCs PER AREA")) << text.toStdString();
     EXPECT_TRUE(text.contains("Page 3 of 3"));
+}
+
+TEST(PdfProposal, NamesTheFileAfterTheReportAndTheDate) {
+    const struct {
+        const char *title;
+        const char *file;
+    } cases[] = {
+        {"LIST OF AREAS / OUTLETS", "LIST OF AREAS - OUTLETS 2011-01-05.pdf"},
+        {"A:B*C?\"D\"<E>|F\\G", "A-B-C-D-E-F-G 2011-01-05.pdf"},
+        {"  TWO\nLINES  ", "TWO LINES 2011-01-05.pdf"},
+        {"", "Report 2011-01-05.pdf"},
+        {"///", "- 2011-01-05.pdf"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        EXPECT_EQ(ReportPreview::pdfFileProposal(c.title, QDate(2011, 1, 5), "/home/anna/Documents"),
+                  QString("/home/anna/Documents/") + c.file);
+    }
 }
 
 TEST_F(RunReportWindow, FitZoomsFollowTheWindowAndPagingKeysWorkFromTheZoomBox) {

@@ -3,6 +3,7 @@
 #include "shell/ui/blinking_alert.h"
 #include "shell/ui/find_panel.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
@@ -360,6 +361,38 @@ TEST_F(MainWindow, AreaButtonsShowTheFocusAndFollowTheMouse) {
     // Disabled buttons ignore the mouse.
     QApplication::sendEvent(form->hLabel(0), &enter);
     EXPECT_FALSE(form->hButt(0)->hasFocus());
+}
+
+TEST_F(MainWindow, AreaLabelsGreyOutWithTheirButtonsWhileAnAreaIsOpen) {
+    ASSERT_NO_FATAL_FAILURE(openReady(3));
+    const QColor lit(255, 255, 192), grey(96, 112, 112);
+    auto pixels = [](QLabel *label, const QColor &colour) {
+        const QImage image = label->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixelColor(x, y) == colour;
+        return n;
+    };
+    form->hButt(4)->setFocus();
+    EXPECT_GT(pixels(form->hLabel(0), lit), 0);
+    EXPECT_EQ(pixels(form->hLabel(0), grey), 0);
+
+    auto middle = [](QPushButton *b) {
+        const QImage image = b->grab().toImage();
+        return image.pixelColor(image.width() / 2, image.height() / 2).lightness();
+    };
+    const int litButton = middle(form->hButt(0));
+    form->openArea(2);
+    for (int n : {0, 2, 8}) {
+        SCOPED_TRACE(n);
+        EXPECT_FALSE(form->hButt(n)->isEnabled());
+        EXPECT_LT(middle(form->hButt(n)), litButton / 2) << "a disabled button looks sunk";
+        EXPECT_EQ(pixels(form->hLabel(n), lit), 0) << "a closed area's label does not look open";
+        EXPECT_GT(pixels(form->hLabel(n), grey), 0);
+    }
+    form->closeArea();
+    EXPECT_GT(pixels(form->hLabel(0), lit), 0);
 }
 
 TEST_F(MainWindow, QuitSystemButtonAsksFirst) {

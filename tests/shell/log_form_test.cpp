@@ -2,6 +2,7 @@
 #include "shell/session.h"
 #include "shell/ui/keso_form.h"
 #include "shell/ui/log_form.h"
+#include "shell/ui/time_panel.h"
 #include "staff_users.h"
 #include "store/clock.h"
 #include "store/settings.h"
@@ -388,6 +389,25 @@ TEST_F(LogFormTest, LogOffSignsAnotherUserIntoTheSameMainWindow) {
     EXPECT_EQ(main->logOffAction()->text(), "&Log Off ANNA...");
     EXPECT_EQ(session.currentUser().memberName, "CRUZ, ANNA");
     EXPECT_EQ(settings.oldLog(), "ANNA");
+}
+
+TEST_F(LogFormTest, AfterLogOffAndANewSignInTheMainWindowTakesItsKeysWithoutAClick) {
+    ASSERT_NO_FATAL_FAILURE(startWithStaff());
+    signInAs("dev", "d3v");
+    KESOForm *main = form->mainWindow();
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+
+    main->logOffAction()->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    signInAs("anna", "secret");
+    QApplication::processEvents();
+
+    ASSERT_EQ(QApplication::activeWindow(), main);
+    // The date panel is up: its access keys are the main window's keys of the moment.
+    main->timePanel()->dateText(1)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+    EXPECT_TRUE(main->timePanel()->dateText(0)->hasFocus()) << "Alt+D reaches the main window";
 }
 
 TEST_F(LogFormTest, ClearSettingsGestureAsksFirst) {

@@ -94,6 +94,45 @@ TEST_F(DatePanel, FieldChecksRefuseRestoreAndKeepTheFocus) {
     }
 }
 
+TEST_F(DatePanel, ARefusedDateRestoresTheTextTheProgramFocusedItWith) {
+    // The program fills the panel and places the focus while another window is active (a menu,
+    // a message box): the field gets the focus event only when its window comes back, and still
+    // remembers what it showed.
+    const struct {
+        const char *name;
+        bool dateHadTheFocus;
+    } cases[] = {{"focus moved into the date field", false},
+                 {"date field refilled under the focus", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(openWindow(4));
+        dialogs.clear();
+        (c.dateHadTheFocus ? dateField() : timeField())->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        panel()->fill(QDateTime(QDate(2012, 7, 1), QTime(8, 0)), year.dataDir);
+        panel()->focusDate();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        QApplication::processEvents();
+        ASSERT_TRUE(dateField()->hasFocus());
+
+        dateField()->selectAll();
+        QTest::keyClicks(dateField(), "99/99/2012");
+        QTest::keyClick(dateField(), Qt::Key_Down);
+        QApplication::processEvents();
+
+        EXPECT_EQ(dialogs.texts("message").size(), 1);
+        EXPECT_EQ(dateField()->text(), "07/01/2012");
+        EXPECT_TRUE(dateField()->hasFocus());
+        form.reset();
+        QApplication::processEvents();
+    }
+}
+
 TEST_F(DatePanel, ARefusedDateIsNotConfirmedByTheButtonPressThatLeftIt) {
     year.makeYear(2011);
     ASSERT_NO_FATAL_FAILURE(openWindow(4));

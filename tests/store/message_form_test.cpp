@@ -70,6 +70,40 @@ TEST(MsgForm, EnterOrEscapeClosesItEvenAfterClickingIntoTheText) {
     }
 }
 
+TEST(MsgForm, TheLongestMessagesReadWholeWithoutScrollingAtALegibleSize) {
+    const char *longest[] = {
+        // An upline that is in use: its details, then why it stays.
+        "Selected Row Details...\n\n"
+        "       I.D. No.: 000123\n"
+        "       Last Name: DELA CRUZ-SANTIAGO\n"
+        "       First Name: MARIA CRISTINA\n"
+        "       Middle Name: BUENAVENTURA\n"
+        "       Status: FRANCHISE DEALER\n\n"
+        "Upline is being used by the system, can not remove this one.",
+        "You entered an invalid date format. Acceptable formats are MM/DD/YYYY and MM-DD-YYYY "
+        "from January 1, 1980 through December 31, 2099. Please try again.",
+        "Only users with level access of 4 (Supervisor) or 5 (Developer) are allowed to use this "
+        "option. Your level of access MARIA CRISTINA BUENAVENTURA DELA CRUZ is only 3. Thank "
+        "you.",
+        "Sorry MARIA CRISTINA BUENAVENTURA DELA CRUZ, access is not granted for you. Your "
+        "password maybe invalid or you are not a valid user. -Duvevivir",
+    };
+    for (const char *text : longest) {
+        SCOPED_TRACE(text);
+        MsgForm form(text);
+        showActive(form);
+        QApplication::processEvents();
+        EXPECT_EQ(form.size(), QSize(twipsToPixelsX(5685), twipsToPixelsY(3795)));
+        EXPECT_EQ(form.messageBox()->verticalScrollBar()->maximum(), 0) << "the whole text shows";
+        EXPECT_GE(form.messageBox()->font().pointSizeF(), 7.0);
+        EXPECT_TRUE(form.messageBox()->font().bold());
+    }
+    // A short message keeps a comfortable size.
+    MsgForm brief("Last Name field should not be empty. Re-check entries.");
+    showActive(brief);
+    EXPECT_GE(brief.messageBox()->font().pointSizeF(), 9.0);
+}
+
 TEST(MsgForm, TextCannotBeChangedAndALongTextScrolls) {
     QStringList lines;
     for (int i = 1; i <= 60; ++i)

@@ -71,8 +71,8 @@ QString ScriptedDialogs::chooseFolder(const QString &title, const QString &) {
     return v.typeId() == QMetaType::QString ? v.toString() : QString();
 }
 
-QString ScriptedDialogs::saveFile(const QString &title, const QString &, const QString &) {
-    m_shown.append({QStringLiteral("saveFile"), title, QString()});
+QString ScriptedDialogs::saveFile(const QString &title, const QString &, const QString &proposal) {
+    m_shown.append({QStringLiteral("saveFile"), title, proposal});
     const QVariant v = next();
     return v.typeId() == QMetaType::QString ? v.toString() : QString();
 }

@@ -18,7 +18,7 @@ public:
         QString kind; // "message", "question", "warning", "information", "input", "openFile",
                       // "folder", "saveFile"
         QString title;
-        QString text;
+        QString text; // a file dialog: the file or folder it proposed
     };
 
     ScriptedDialogs();           // installs itself

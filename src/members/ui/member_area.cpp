@@ -352,7 +352,7 @@ void MemberArea::chooseListEntry(int row) {
 void MemberArea::onEntered(int index) {
     // Every look-up reads the register afresh, with what other workstations added.
     if (index == Credits && m_shown && !members().mayChangeCreditLine())
-        field(Credits)->setReadOnly(true);
+        setFieldLocked(field(Credits), true);
 }
 
 void MemberArea::onLeft(int index, bool accepted) {
@@ -369,7 +369,7 @@ void MemberArea::onLeft(int index, bool accepted) {
             m_defaults.datereg = parseDate(field(DateReg)->text());
         break;
     case Credits:
-        field(Credits)->setReadOnly(false);
+        setFieldLocked(field(Credits), false);
         break;
     default:
         break;

@@ -6,7 +6,9 @@
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
+#include <QPainterPath>
+
+#include <vector>
 
 namespace lumo {
 
@@ -14,45 +16,104 @@ namespace {
 
 constexpr double kMmPerPoint = 25.4 / 72.0;
 
-QFont fontFor(const PageItem &item, const QPainter &painter, double dotsPerMm) {
-    QFont font(item.fontFamily);
-    font.setBold(item.bold);
-    font.setItalic(item.italic);
-    // Point sizes are physical; the device's own dpi would scale them a second time.
-    const int dpi = painter.device() ? painter.device()->logicalDpiY() : 96;
-    font.setPointSizeF(item.fontSize * kMmPerPoint * dotsPerMm * 72.0 / dpi);
-    return font;
-}
-
 QRectF scaled(const QRectF &mm, double k) {
     return QRectF(mm.x() * k, mm.y() * k, mm.width() * k, mm.height() * k);
 }
 
-void drawText(QPainter &painter, const PageItem &item, const QRectF &box, double k) {
-    painter.setFont(fontFor(item, painter, k));
-    painter.save();
-    // Text stays within its width, as fields do; above and below it may run over a little.
-    painter.setClipRect(box.adjusted(0, -box.height(), 0, box.height()));
-    painter.drawText(box, item.align | Qt::TextSingleLine, item.text);
-    painter.restore();
+// The painter's font and pen change only when an item needs another one: a page of a list
+// has a few fonts and one pen, and every change is written into a PDF.
+class PageState {
+public:
+    PageState(QPainter &painter, double dotsPerMm)
+        : m_painter(painter)
+        , m_k(dotsPerMm)
+        // Point sizes are physical; the device's own dpi would scale them a second time.
+        , m_pointScale(kMmPerPoint * dotsPerMm * 72.0 /
+                       (painter.device() ? painter.device()->logicalDpiY() : 96)) {}
+
+    const QFontMetricsF &font(const PageItem &item) {
+        const Key key{item.fontFamily, item.fontSize, item.bold, item.italic};
+        if (m_current < 0 || !(m_fonts[m_current].key == key)) {
+            m_current = -1;
+            for (int i = 0; i < m_fonts.size(); ++i)
+                if (m_fonts[i].key == key)
+                    m_current = i;
+            if (m_current < 0) {
+                QFont font(item.fontFamily);
+                font.setBold(item.bold);
+                font.setItalic(item.italic);
+                font.setPointSizeF(item.fontSize * m_pointScale);
+                m_fonts.push_back({key, font, QFontMetricsF(font, m_painter.device())});
+                m_current = int(m_fonts.size()) - 1;
+            }
+            m_painter.setFont(m_fonts[m_current].font);
+        }
+        return m_fonts[m_current].metrics;
+    }
+
+    void pen(double lineWidthPt) {
+        const double width = std::max(lineWidthPt * kMmPerPoint * m_k, 1.0);
+        if (width == m_penWidth)
+            return;
+        QPen pen(Qt::black);
+        pen.setWidthF(width);
+        m_painter.setPen(pen);
+        m_penWidth = width;
+    }
+
+private:
+    struct Key {
+        QString family;
+        double size;
+        bool bold, italic;
+        bool operator==(const Key &o) const {
+            return size == o.size && bold == o.bold && italic == o.italic && family == o.family;
+        }
+    };
+    struct Font {
+        Key key;
+        QFont font;
+        QFontMetricsF metrics;
+    };
+    QPainter &m_painter;
+    double m_k;
+    double m_pointScale;
+    std::vector<Font> m_fonts;
+    int m_current = -1;
+    double m_penWidth = -1;
+};
+
+// Text is placed by its own metrics rather than laid out by the painter: the layout already
+// fitted it to its width, so there is nothing to clip or break.
+void drawText(QPainter &painter, PageState &state, const PageItem &item, const QRectF &box) {
+    if (item.text.isEmpty())
+        return;
+    const QFontMetricsF &metrics = state.font(item);
+    double x = box.left();
+    if (item.align & (Qt::AlignRight | Qt::AlignHCenter)) {
+        const double width = metrics.horizontalAdvance(item.text);
+        x = item.align & Qt::AlignRight ? box.right() - width : box.center().x() - width / 2;
+    }
+    const double baseline = box.center().y() + (metrics.ascent() - metrics.descent()) / 2;
+    painter.drawText(QPointF(x, baseline), item.text);
 }
 
-void drawBarcode(QPainter &painter, const PageItem &item, const QRectF &box, double k) {
+void drawBarcode(QPainter &painter, PageState &state, const PageItem &item, const QRectF &box,
+                 double k) {
     QRectF bars = box;
     if (item.humanReadable) {
         const double textHeight = item.fontSize * kMmPerPoint * 1.3 * k;
         bars.setBottom(box.bottom() - textHeight);
         PageItem caption = item;
         caption.align = Qt::AlignHCenter | Qt::AlignVCenter;
-        drawText(painter, caption, QRectF(box.left(), bars.bottom(), box.width(), textHeight), k);
+        drawText(painter, state, caption,
+                 QRectF(box.left(), bars.bottom(), box.width(), textHeight));
     }
-    painter.save();
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::black);
+    QPainterPath path;
     for (const BarcodeBar &bar : item.bars)
-        painter.drawRect(QRectF(bars.left() + bar.x * bars.width(), bars.top(),
-                                bar.width * bars.width(), bars.height()));
-    painter.restore();
+        path.addRect(QRectF(bars.left() + bar.x * bars.width(), bars.top(),
+                            bar.width * bars.width(), bars.height()));
+    painter.fillPath(path, Qt::black);
 }
 
 } // namespace
@@ -63,24 +124,25 @@ void paintReportPage(QPainter &painter, const ReportDocument &doc, int page, dou
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setBrush(Qt::NoBrush);
+    PageState state(painter, k);
+    state.pen(0);
     for (const PageItem &item : doc.pages[page].items) {
         const QRectF box = scaled(item.rect, k);
-        QPen pen(Qt::black);
-        pen.setWidthF(std::max(item.lineWidth * kMmPerPoint * k, 1.0));
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
         switch (item.kind) {
         case PageItem::Kind::Text:
-            drawText(painter, item, box, k);
+            drawText(painter, state, item, box);
             break;
         case PageItem::Kind::Line:
+            state.pen(item.lineWidth);
             painter.drawLine(box.topLeft(), box.bottomRight());
             break;
         case PageItem::Kind::Box:
+            state.pen(item.lineWidth);
             painter.drawRect(box);
             break;
         case PageItem::Kind::Barcode:
-            drawBarcode(painter, item, box, k);
+            drawBarcode(painter, state, item, box, k);
             break;
         }
     }
@@ -105,17 +167,6 @@ Status paintReport(QPagedPaintDevice &device, const ReportDocument &doc) {
     }
     if (!painter.end())
         return Status::failure(QStringLiteral("The report could not be finished."));
-    return {};
-}
-
-Status writeReportPdf(const ReportDocument &doc, const QString &path) {
-    QPdfWriter writer(path);
-    writer.setResolution(300);
-    writer.setTitle(doc.title);
-    writer.setCreator(QStringLiteral("LUMO"));
-    if (Status s = paintReport(writer, doc); !s)
-        return Status::failure(
-            QStringLiteral("The file %1 could not be written: %2").arg(path, s.error()));
     return {};
 }
 

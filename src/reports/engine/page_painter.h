@@ -15,6 +15,4 @@ void paintReportPage(QPainter &painter, const ReportDocument &doc, int page, dou
 // Every page onto a paged device (PDF writer or printer) set to the report's paper, no margins.
 Status paintReport(QPagedPaintDevice &device, const ReportDocument &doc);
 
-Status writeReportPdf(const ReportDocument &doc, const QString &path);
-
 } // namespace lumo

@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 namespace lumo {
 
@@ -35,6 +36,7 @@ struct ReportDocument {
     QSizeF pageSize; // millimetres, as printed
     bool landscape = false;
     QList<ReportPage> pages;
+    QStringList filesInUse; // what it was made from: never overwritten by its output
 };
 
 } // namespace lumo

@@ -2,6 +2,8 @@
 
 #include "reports/engine/report_rows.h"
 #include "reports/engine/report_template.h"
+#include "reports/engine/text_dump.h"
+#include "reports/engine/text_fit.h"
 #include "reports/engine/value_format.h"
 #include "store/formats.h"
 
@@ -10,6 +12,8 @@
 #include <QVector>
 
 #include <functional>
+#include <limits>
+#include <vector>
 #include <optional>
 
 namespace lumo {
@@ -58,6 +62,29 @@ struct Instance {
     int row = -1;
     int groupEnd = -1; // a group header: the instance of its footer
     QVector<double> totals;
+    double grow = 0; // wrapped text makes the band this much taller
+};
+
+// A template item with its names resolved and its format read, once for every row.
+struct CompiledItem {
+    struct Token {
+        QString literal;
+        bool isName = false;
+        Ref ref;
+        ValueFormat format;
+    };
+    const TemplateItem *item = nullptr;
+    QVector<Token> tokens; // Text
+    Ref ref;               // Field, Barcode
+    ValueFormat format;    // Field, Sum, Count
+    int accumulator = -1;  // Sum, Count
+    TextFont font;
+    bool wrap = false;
+};
+
+struct CompiledBand {
+    QVector<CompiledItem> items;
+    bool grows = false; // holds an item that wraps, in a band that may grow
 };
 
 struct PlacedBand {
@@ -80,6 +107,7 @@ public:
         if (Status s = resolveAll(); !s)
             return s;
         buildInstances();
+        measureGrowth();
         paginate();
         return materialise();
     }
@@ -159,28 +187,69 @@ private:
         onText(literal);
     }
 
-    Status resolveBand(const TemplateBand &band) {
+    // Resolves every name of the band's items and reads their formats, once for all rows.
+    Status compileBand(const TemplateBand &band, bool mayGrow) {
+        CompiledBand compiled;
         for (const TemplateItem &item : band.items) {
             QString missing;
+            CompiledItem ci;
+            ci.item = &item;
+            ci.font.family = item.fontFamily.isEmpty() ? m_tpl.fontFamily : item.fontFamily;
+            ci.font.pointSize = item.fontSize > 0 ? item.fontSize : m_tpl.fontSize;
+            ci.font.bold = item.bold;
+            ci.font.italic = item.italic;
+            ci.wrap = item.wrap && mayGrow;
             if (item.kind == Kind::Text) {
                 tokens(
-                    item.text, [](const QString &) {},
-                    [&](const QString &name, const QString &) {
-                        if (missing.isEmpty() && !resolve(name))
-                            missing = QLatin1Char('{') + name + QLatin1Char('}');
+                    item.text,
+                    [&](const QString &literal) {
+                        if (!literal.isEmpty())
+                            ci.tokens << CompiledItem::Token{literal, false, {}, ValueFormat()};
+                    },
+                    [&](const QString &name, const QString &format) {
+                        const auto ref = resolve(name);
+                        if (!ref) {
+                            if (missing.isEmpty())
+                                missing = QLatin1Char('{') + name + QLatin1Char('}');
+                            return;
+                        }
+                        ci.tokens << CompiledItem::Token{{}, true, *ref,
+                                                         ValueFormat(formatFor(*ref, format))};
                     });
-            } else if (!item.field.isEmpty() && !resolve(item.field)) {
-                missing = item.field;
-            } else if ((item.kind == Kind::Sum || item.kind == Kind::Count) &&
-                       !item.field.isEmpty() && m_data.main.column(item.field) < 0) {
-                missing = item.field;
+            } else if (!item.field.isEmpty()) {
+                const auto ref = resolve(item.field);
+                if (!ref)
+                    missing = item.field;
+                else
+                    ci.ref = *ref;
             }
+            if (missing.isEmpty() && (item.kind == Kind::Sum || item.kind == Kind::Count) &&
+                !item.field.isEmpty() && m_data.main.column(item.field) < 0)
+                missing = item.field;
             if (!missing.isEmpty())
                 return unknown(missing);
-            if (item.kind == Kind::Sum || item.kind == Kind::Count)
-                accumulatorFor(item);
+            if (item.kind == Kind::Sum || item.kind == Kind::Count) {
+                ci.accumulator = accumulatorFor(item);
+                ci.format = ValueFormat(item.format.isEmpty() && item.kind == Kind::Count
+                                            ? QStringLiteral("#,##0")
+                                            : item.format);
+            } else if (item.kind == Kind::Field) {
+                ci.format = ValueFormat(formatFor(ci.ref, item.format));
+            }
+            compiled.grows = compiled.grows || ci.wrap;
+            compiled.items << ci;
         }
+        m_bandIndex.insert(&band, int(m_bands.size()));
+        m_bands.push_back(std::move(compiled));
         return {};
+    }
+
+    static QString formatFor(const Ref &ref, const QString &format) {
+        if (format.isEmpty() && ref.source == Ref::Source::PrintDate)
+            return QStringLiteral("mmmm d, yyyy");
+        if (format.isEmpty() && ref.source == Ref::Source::PrintTime)
+            return QStringLiteral("hh:mm:ss AM/PM");
+        return format;
     }
 
     Status resolveAll() {
@@ -190,11 +259,20 @@ private:
                 return unknown(g.field);
             m_groupColumns << c;
         }
+        // Page headers and footers and the report header stand at fixed places: they never grow.
         const QList<const TemplateBand *> bands = allBands();
+        m_bands.reserve(bands.size());
         for (const TemplateBand *band : bands)
-            if (Status s = resolveBand(*band); !s)
+            if (Status s = compileBand(*band, band != &m_tpl.pageHeader &&
+                                                  band != &m_tpl.pageFooter &&
+                                                  band != &m_tpl.reportHeader);
+                !s)
                 return s;
         return {};
+    }
+
+    const CompiledBand &compiled(const TemplateBand &band) const {
+        return m_bands[m_bandIndex.value(&band)];
     }
 
     QList<const TemplateBand *> allBands() const {
@@ -335,7 +413,9 @@ private:
     double bodyBottom() const {
         return m_tpl.pageSize.height() - m_tpl.marginBottom - m_tpl.pageFooter.height;
     }
-    double height(int instance) const { return m_instances[instance].band->height; }
+    double height(int instance) const {
+        return m_instances[instance].band->height + m_instances[instance].grow;
+    }
 
     // The header chain that must not be separated from the band that follows it.
     double headerChain(int i) const {
@@ -427,30 +507,74 @@ private:
         return {};
     }
 
-    QString show(const QString &name, const QString &format, const Context &ctx) const {
-        const Ref ref = *resolve(name);
-        QString f = format;
-        if (f.isEmpty() && ref.source == Ref::Source::PrintDate)
-            f = QStringLiteral("mmmm d, yyyy");
-        if (f.isEmpty() && ref.source == Ref::Source::PrintTime)
-            f = QStringLiteral("hh:mm:ss AM/PM");
-        return formatValue(value(ref, ctx), f);
+    QString textOf(const CompiledItem &ci, const Context &ctx) const {
+        switch (ci.item->kind) {
+        case Kind::Text: {
+            if (ci.tokens.size() == 1)
+                return ci.tokens[0].isName ? ci.tokens[0].format.apply(value(ci.tokens[0].ref, ctx))
+                                           : ci.tokens[0].literal;
+            QString out;
+            for (const CompiledItem::Token &t : ci.tokens)
+                out += t.isName ? t.format.apply(value(t.ref, ctx)) : t.literal;
+            return out;
+        }
+        case Kind::Field:
+            return ci.format.apply(value(ci.ref, ctx));
+        case Kind::Sum:
+        case Kind::Count:
+            return ci.format.apply(ctx.totals && ci.accumulator >= 0
+                                       ? ctx.totals->value(ci.accumulator)
+                                       : 0.0);
+        case Kind::Barcode:
+            return ValueFormat().apply(value(ci.ref, ctx));
+        case Kind::Line:
+        case Kind::Box:
+            break;
+        }
+        return {};
     }
 
-    QString expand(const QString &pattern, const Context &ctx) const {
-        QString out;
-        tokens(
-            pattern, [&](const QString &literal) { out += literal; },
-            [&](const QString &name, const QString &format) { out += show(name, format, ctx); });
-        return out;
+    // The lines a text shows in its width: itself when it fits, else wrapped or shortened
+    // with a mark. Wrapped lines also keep to the text output's columns, so that a long name
+    // never pushes the next column aside there.
+    QStringList fitted(const CompiledItem &ci, const QString &text) const {
+        const TemplateItem &item = *ci.item;
+        // A figure cut short would read as another figure: it shows whole.
+        if (item.kind != Kind::Text && ci.format.isNumber())
+            return {text};
+        if (!ci.wrap)
+            return {m_measure.shorten(text, item.w, std::numeric_limits<int>::max(), ci.font)};
+        const double left = m_tpl.marginLeft + item.x;
+        return m_measure.wrap(text, item.w, textColumns(left, left + item.w), ci.font);
     }
 
-    PageItem baseItem(const TemplateItem &item, double x, double y) const {
+    // How much taller wrapped text makes one band: the most lines of any of its items.
+    double growthOf(const CompiledBand &band, const Context &ctx) const {
+        double grow = 0;
+        for (const CompiledItem &ci : band.items) {
+            if (!ci.wrap)
+                continue;
+            const qsizetype lines = fitted(ci, textOf(ci, ctx)).size();
+            grow = std::max(grow, double(lines - 1) * TextMeasure::lineHeight(ci.font.pointSize));
+        }
+        return grow;
+    }
+
+    void measureGrowth() {
+        for (Instance &inst : m_instances) {
+            const CompiledBand &band = compiled(*inst.band);
+            if (band.grows)
+                inst.grow = growthOf(band, {inst.row, &inst.totals, 0});
+        }
+    }
+
+    PageItem baseItem(const CompiledItem &ci, double x, double y) const {
+        const TemplateItem &item = *ci.item;
         PageItem p;
         p.rect = QRectF(x + item.x, y + item.y, item.w, item.h);
         p.align = item.align;
-        p.fontFamily = item.fontFamily.isEmpty() ? m_tpl.fontFamily : item.fontFamily;
-        p.fontSize = item.fontSize > 0 ? item.fontSize : m_tpl.fontSize;
+        p.fontFamily = ci.font.family;
+        p.fontSize = ci.font.pointSize;
         p.bold = item.bold;
         p.italic = item.italic;
         p.lineWidth = item.lineWidth;
@@ -458,24 +582,43 @@ private:
     }
 
     void drawBand(ReportPage &page, const TemplateBand &band, double y, const Context &ctx) {
+        const CompiledBand &cb = compiled(band);
         const double x = m_tpl.marginLeft;
-        for (const TemplateItem &item : band.items) {
-            PageItem p = baseItem(item, x, y);
+        // Items below a text that wrapped move down with the band.
+        QVector<QStringList> lines(cb.items.size());
+        double grow = 0;
+        double below = std::numeric_limits<double>::max();
+        for (int i = 0; i < cb.items.size(); ++i) {
+            const CompiledItem &ci = cb.items[i];
+            const Kind kind = ci.item->kind;
+            if (kind == Kind::Line || kind == Kind::Box || kind == Kind::Barcode)
+                continue;
+            lines[i] = fitted(ci, textOf(ci, ctx));
+            if (lines[i].size() > 1) {
+                grow = std::max(grow, double(lines[i].size() - 1) *
+                                          TextMeasure::lineHeight(ci.font.pointSize));
+                below = std::min(below, ci.item->y + ci.item->h);
+            }
+        }
+        for (int i = 0; i < cb.items.size(); ++i) {
+            const CompiledItem &ci = cb.items[i];
+            const TemplateItem &item = *ci.item;
+            const double shift = grow > 0 && item.y >= below - 1e-6 ? grow : 0;
+            PageItem p = baseItem(ci, x, y + shift);
             switch (item.kind) {
             case Kind::Text:
-                p.text = expand(item.text, ctx);
-                break;
             case Kind::Field:
-                p.text = show(item.field, item.format, ctx);
-                break;
             case Kind::Sum:
             case Kind::Count: {
-                const int a = m_accumulatorIndex.value(&item, -1);
-                p.text = formatValue(ctx.totals && a >= 0 ? ctx.totals->value(a) : 0.0,
-                                     item.format.isEmpty() && item.kind == Kind::Count
-                                         ? QStringLiteral("#,##0")
-                                         : item.format);
-                break;
+                const QStringList &texts = lines[i];
+                const double step = TextMeasure::lineHeight(ci.font.pointSize);
+                for (int l = 0; l < texts.size(); ++l) {
+                    PageItem line = p;
+                    line.rect.translate(0, l * step);
+                    line.text = texts[l];
+                    page.items << line;
+                }
+                continue;
             }
             case Kind::Line:
                 p.kind = PageItem::Kind::Line;
@@ -484,7 +627,7 @@ private:
                 p.kind = PageItem::Kind::Box;
                 break;
             case Kind::Barcode: {
-                const QString stored = show(item.field, QString(), ctx);
+                const QString stored = textOf(ci, ctx);
                 if (stored.trimmed().isEmpty())
                     continue;
                 auto bars = code39Bars(stored);
@@ -505,12 +648,6 @@ private:
     }
 
     Result<ReportDocument> materialise() {
-        // Items are matched to their accumulators once, by address.
-        for (const TemplateBand *band : allBands())
-            for (const TemplateItem &item : band->items)
-                if (item.kind == Kind::Sum || item.kind == Kind::Count)
-                    m_accumulatorIndex.insert(&item, accumulatorFor(item));
-
         ReportDocument doc;
         doc.title = m_tpl.title;
         doc.pageSize = m_tpl.pageSize;
@@ -550,7 +687,9 @@ private:
     QDateTime m_printedAt;
     QVector<int> m_groupColumns;
     QList<Accumulator> m_accumulators;
-    QHash<const TemplateItem *, int> m_accumulatorIndex;
+    std::vector<CompiledBand> m_bands;
+    QHash<const TemplateBand *, int> m_bandIndex;
+    TextMeasure m_measure;
     QList<Instance> m_instances;
     QList<PageFlow> m_pages;
 };

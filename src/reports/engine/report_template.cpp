@@ -228,6 +228,11 @@ private:
         item.italic = flag(QStringLiteral("italic"), false);
         item.lineWidth = number(QStringLiteral("width-pt"), item.lineWidth);
         item.humanReadable = flag(QStringLiteral("human-readable"), true);
+        const QString fit = attr(QStringLiteral("fit")).toLower();
+        if (fit == QLatin1String("wrap"))
+            item.wrap = true;
+        else if (!fit.isEmpty() && fit != QLatin1String("shorten"))
+            error(QStringLiteral("unknown fit \"%1\" (wrap or shorten)").arg(fit));
 
         const QString align = attr(QStringLiteral("align")).toLower();
         if (align.isEmpty() || align == QLatin1String("left"))

@@ -28,6 +28,9 @@ struct TemplateItem {
     bool italic = false;
     double lineWidth = 0.25;
     bool humanReadable = true; // Barcode: print the code under the bars
+    // Text that does not fit its width: false shortens it with a visible mark, true wraps it
+    // onto further lines and grows its band (page headers and footers always shorten).
+    bool wrap = false;
 };
 
 struct TemplateBand {

@@ -51,6 +51,10 @@ QString renderLine(QList<Cell> cells) {
 
 } // namespace
 
+int textColumns(double leftMm, double rightMm) {
+    return std::max(1, toColumn(rightMm) - toColumn(leftMm));
+}
+
 QString textDump(const ReportDocument &doc) {
     QStringList out;
     for (int p = 0; p < doc.pages.size(); ++p) {

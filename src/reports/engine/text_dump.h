@@ -10,4 +10,7 @@ namespace lumo {
 // 2 mm to a character, horizontal rules as dashes, a barcode as [barcode CODE].
 QString textDump(const ReportDocument &doc);
 
+// The characters the text output has between two places on the page, in millimetres.
+int textColumns(double leftMm, double rightMm);
+
 } // namespace lumo

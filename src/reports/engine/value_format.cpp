@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QVector>
 
 #include <cmath>
 
@@ -30,148 +31,278 @@ bool isDateFormat(const QString &format) {
            dateLetters.match(format).hasMatch();
 }
 
-// VB-style picture to Qt's date-time format; literal text is quoted.
-QString qtDateFormat(const QString &format, bool *hasDate, bool *hasTime) {
-    QString out;
-    QString literal;
-    auto flushLiteral = [&] {
-        if (literal.isEmpty())
-            return;
-        out += QLatin1Char('\'') + QString(literal).replace(QLatin1Char('\''), "''") +
-               QLatin1Char('\'');
-        literal.clear();
-    };
-    QChar lastToken;
-    for (int i = 0; i < format.size();) {
-        if (format.mid(i, 5).compare(QLatin1String("AM/PM"), Qt::CaseInsensitive) == 0) {
-            flushLiteral();
-            out += format.at(i).isUpper() ? QStringLiteral("AP") : QStringLiteral("ap");
-            i += 5;
-            continue;
-        }
-        const QChar c = format.at(i).toLower();
-        if (c != QLatin1Char('d') && c != QLatin1Char('m') && c != QLatin1Char('y') &&
-            c != QLatin1Char('h') && c != QLatin1Char('s')) {
-            literal += format.at(i++);
-            continue;
-        }
-        int run = 0;
-        while (i + run < format.size() && format.at(i + run).toLower() == c)
-            ++run;
-        flushLiteral();
-        if (c == QLatin1Char('m')) {
-            // Minutes right after an hour or before seconds, months otherwise.
-            const QString rest = format.mid(i + run).trimmed();
-            const bool minutes =
-                lastToken == QLatin1Char('h') ||
-                (rest.startsWith(QLatin1Char(':')) && rest.contains(QLatin1Char('s')));
-            if (minutes) {
-                out += run >= 2 ? QStringLiteral("mm") : QStringLiteral("m");
-                *hasTime = true;
-            } else {
-                out += QString(std::min(run, 4), QLatin1Char('M'));
-                *hasDate = true;
-            }
-        } else if (c == QLatin1Char('y')) {
-            out += run <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
-            *hasDate = true;
-        } else if (c == QLatin1Char('d')) {
-            out += QString(std::min(run, 4), QLatin1Char('d'));
-            *hasDate = true;
-        } else {
-            out += QString(std::min(run, 2), c);
-            *hasTime = true;
-        }
-        lastToken = c;
-        i += run;
-    }
-    flushLiteral();
-    return out;
+// One piece of a date-time picture: literal text or a field with its run length.
+struct DatePart {
+    enum Kind { Literal, Day, Month, Year, Hour, Minute, Second, AmPm } kind = Literal;
+    int run = 0;
+    QString text; // Literal; AmPm: "AM" or "am"
+};
+
+int digit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9') ? c.unicode() - '0' : -1;
 }
 
-QString formatDateTime(const QVariant &value, const QString &format) {
-    bool hasDate = false;
-    bool hasTime = false;
-    const QString qtFormat = qtDateFormat(format, &hasDate, &hasTime);
-    QDate date;
-    QTime time;
-    if (value.typeId() == QMetaType::QDateTime) {
-        date = value.toDateTime().date();
-        time = value.toDateTime().time();
-    } else if (value.typeId() == QMetaType::QDate) {
-        date = value.toDate();
-    } else if (value.typeId() == QMetaType::QTime) {
-        time = value.toTime();
-    } else {
-        const QString text = value.toString().trimmed();
-        date = parseDate(text.left(10));
-        time = parseTime(date.isValid() ? text.mid(10).trimmed() : text);
-    }
-    if ((hasDate && !date.isValid()) || (hasTime && !hasDate && !time.isValid()))
-        return plainText(value);
-    return english().toString(
-        QDateTime(date.isValid() ? date : QDate(2000, 1, 1), time.isValid() ? time : QTime(0, 0)),
-        qtFormat);
+// "YYYY-MM-DD" as stored, read without a pattern match.
+QDate storedDate(const QString &t) {
+    if (t.size() < 10 || t.at(4) != QLatin1Char('-') || t.at(7) != QLatin1Char('-'))
+        return {};
+    int v[8];
+    const int at[8] = {0, 1, 2, 3, 5, 6, 8, 9};
+    for (int i = 0; i < 8; ++i)
+        if ((v[i] = digit(t.at(at[i]))) < 0)
+            return {};
+    return QDate(v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3], v[4] * 10 + v[5], v[6] * 10 + v[7]);
 }
 
-QString formatNumber(const QVariant &value, const QString &format) {
-    static const QRegularExpression core(QStringLiteral("[#0][#0,]*(\\.[#0]*)?|\\.[#0]+"));
-    const auto m = core.match(format);
-    if (!m.hasMatch())
-        return plainText(value);
-
-    double v = 0;
-    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Int ||
-        value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Bool) {
-        v = value.toDouble();
-    } else {
-        bool ok = false;
-        v = parseNumber(value.toString(), &ok);
-        if (!ok)
-            return plainText(value);
-    }
-
-    const QString picture = m.captured(0);
-    const int point = picture.indexOf(QLatin1Char('.'));
-    const QString integerPart = point < 0 ? picture : picture.left(point);
-    const int decimals = point < 0 ? 0 : picture.size() - point - 1;
-    const int minDigits = integerPart.count(QLatin1Char('0'));
-    const bool grouping = integerPart.contains(QLatin1Char(','));
-
-    // Half away from zero, with a nudge so that 2.675 stored as 2.67499... still rounds up.
-    const double scale = std::pow(10.0, decimals);
-    const double scaled = std::floor(std::fabs(v) * scale + 0.5 + 1e-7);
-    const bool negative = v < 0 && scaled > 0;
-    QString digits = QString::number(scaled, 'f', 0);
-    if (digits.size() <= decimals)
-        digits = QString(decimals - digits.size() + 1, QLatin1Char('0')) + digits;
-    QString whole = digits.left(digits.size() - decimals);
-    const QString fraction = digits.right(decimals);
-    if (whole == QLatin1String("0") && minDigits == 0)
-        whole.clear();
-    if (whole.size() < minDigits)
-        whole = QString(minDigits - whole.size(), QLatin1Char('0')) + whole;
-    if (grouping)
-        for (int i = whole.size() - 3; i > 0; i -= 3)
-            whole.insert(i, QLatin1Char(','));
-
-    QString number = whole;
-    if (decimals > 0)
-        number += QLatin1Char('.') + fraction;
-    return format.left(m.capturedStart()) + (negative ? QStringLiteral("-") : QString()) + number +
-           format.mid(m.capturedEnd());
+void appendNumber(QString &out, int n, int width) {
+    const QString digits = QString::number(n);
+    if (digits.size() < width)
+        out += QString(width - digits.size(), QLatin1Char('0'));
+    out += digits;
 }
 
 } // namespace
 
-QString formatValue(const QVariant &value, const QString &format) {
+struct ValueFormat::Picture {
+    enum class Kind { Plain, Date, Number } kind = Kind::Plain;
+    // Date
+    QVector<DatePart> parts;
+    bool hasDate = false;
+    bool hasTime = false;
+    bool twelveHour = false;
+    // Number
+    QString prefix, suffix;
+    int decimals = 0;
+    int minDigits = 0;
+    bool grouping = false;
+
+    explicit Picture(const QString &format) {
+        if (format.isEmpty() || format == QLatin1String("@"))
+            return;
+        if (isDateFormat(format))
+            readDate(format);
+        else
+            readNumber(format);
+    }
+
+    void readDate(const QString &format) {
+        kind = Kind::Date;
+        QString literal;
+        auto flush = [&] {
+            if (!literal.isEmpty())
+                parts << DatePart{DatePart::Literal, 0, literal};
+            literal.clear();
+        };
+        QChar lastToken;
+        for (int i = 0; i < format.size();) {
+            if (format.mid(i, 5).compare(QLatin1String("AM/PM"), Qt::CaseInsensitive) == 0) {
+                flush();
+                parts << DatePart{DatePart::AmPm, 0,
+                                  format.at(i).isUpper() ? QStringLiteral("AM")
+                                                         : QStringLiteral("am")};
+                twelveHour = true;
+                hasTime = true;
+                i += 5;
+                continue;
+            }
+            const QChar c = format.at(i).toLower();
+            if (c != QLatin1Char('d') && c != QLatin1Char('m') && c != QLatin1Char('y') &&
+                c != QLatin1Char('h') && c != QLatin1Char('s')) {
+                literal += format.at(i++);
+                continue;
+            }
+            int run = 0;
+            while (i + run < format.size() && format.at(i + run).toLower() == c)
+                ++run;
+            flush();
+            DatePart part;
+            part.run = run;
+            if (c == QLatin1Char('m')) {
+                // Minutes right after an hour or before seconds, months otherwise.
+                const QString rest = format.mid(i + run).trimmed();
+                const bool minutes =
+                    lastToken == QLatin1Char('h') ||
+                    (rest.startsWith(QLatin1Char(':')) && rest.contains(QLatin1Char('s')));
+                part.kind = minutes ? DatePart::Minute : DatePart::Month;
+                part.run = minutes ? std::min(run, 2) : std::min(run, 4);
+            } else if (c == QLatin1Char('y')) {
+                part.kind = DatePart::Year;
+            } else if (c == QLatin1Char('d')) {
+                part.kind = DatePart::Day;
+                part.run = std::min(run, 4);
+            } else {
+                part.kind = c == QLatin1Char('h') ? DatePart::Hour : DatePart::Second;
+                part.run = std::min(run, 2);
+            }
+            (part.kind == DatePart::Day || part.kind == DatePart::Month ||
+                     part.kind == DatePart::Year
+                 ? hasDate
+                 : hasTime) = true;
+            parts << part;
+            lastToken = c;
+            i += run;
+        }
+        flush();
+    }
+
+    void readNumber(const QString &format) {
+        static const QRegularExpression core(QStringLiteral("[#0][#0,]*(\\.[#0]*)?|\\.[#0]+"));
+        const auto m = core.match(format);
+        if (!m.hasMatch())
+            return;
+        kind = Kind::Number;
+        const QString picture = m.captured(0);
+        const int point = picture.indexOf(QLatin1Char('.'));
+        const QString integerPart = point < 0 ? picture : picture.left(point);
+        decimals = point < 0 ? 0 : int(picture.size()) - point - 1;
+        minDigits = int(integerPart.count(QLatin1Char('0')));
+        grouping = integerPart.contains(QLatin1Char(','));
+        prefix = format.left(m.capturedStart());
+        suffix = format.mid(m.capturedEnd());
+    }
+
+    QString date(const QVariant &value) const {
+        QDate d;
+        QTime t;
+        if (value.typeId() == QMetaType::QDateTime) {
+            d = value.toDateTime().date();
+            t = value.toDateTime().time();
+        } else if (value.typeId() == QMetaType::QDate) {
+            d = value.toDate();
+        } else if (value.typeId() == QMetaType::QTime) {
+            t = value.toTime();
+        } else {
+            const QString text = value.toString().trimmed();
+            d = storedDate(text);
+            if (!d.isValid() || (text.size() > 10 && !text.at(10).isSpace() &&
+                                 text.at(10) != QLatin1Char('T')))
+                d = parseDate(text.left(10));
+            // Only a picture that shows a time reads one.
+            if (hasTime) {
+                const QString rest = d.isValid() ? text.mid(10).trimmed() : text;
+                if (!rest.isEmpty())
+                    t = parseTime(rest.startsWith(QLatin1Char('T')) ? rest.mid(1) : rest);
+            }
+        }
+        if ((hasDate && !d.isValid()) || (hasTime && !hasDate && !t.isValid()))
+            return plainText(value);
+        if (!t.isValid())
+            t = QTime(0, 0);
+        QString out;
+        out.reserve(24);
+        for (const DatePart &p : parts) {
+            switch (p.kind) {
+            case DatePart::Literal:
+                out += p.text;
+                break;
+            case DatePart::Day:
+                if (p.run >= 3)
+                    out += english().dayName(d.dayOfWeek(), p.run == 3 ? QLocale::ShortFormat
+                                                                       : QLocale::LongFormat);
+                else
+                    appendNumber(out, d.day(), p.run);
+                break;
+            case DatePart::Month:
+                if (p.run >= 3)
+                    out += english().monthName(d.month(), p.run == 3 ? QLocale::ShortFormat
+                                                                     : QLocale::LongFormat);
+                else
+                    appendNumber(out, d.month(), p.run);
+                break;
+            case DatePart::Year:
+                if (p.run <= 2)
+                    appendNumber(out, d.year() % 100, 2);
+                else
+                    appendNumber(out, d.year(), 4);
+                break;
+            case DatePart::Hour: {
+                int h = t.hour();
+                if (twelveHour)
+                    h = h % 12 == 0 ? 12 : h % 12;
+                appendNumber(out, h, p.run);
+                break;
+            }
+            case DatePart::Minute:
+                appendNumber(out, t.minute(), p.run);
+                break;
+            case DatePart::Second:
+                appendNumber(out, t.second(), p.run);
+                break;
+            case DatePart::AmPm: {
+                const bool pm = t.hour() >= 12;
+                const bool upper = p.text.at(0).isUpper();
+                out += upper ? (pm ? QLatin1String("PM") : QLatin1String("AM"))
+                             : (pm ? QLatin1String("pm") : QLatin1String("am"));
+                break;
+            }
+            }
+        }
+        return out;
+    }
+
+    QString number(const QVariant &value) const {
+        double v = 0;
+        if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Int ||
+            value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Bool) {
+            v = value.toDouble();
+        } else {
+            bool ok = false;
+            v = parseNumber(value.toString(), &ok);
+            if (!ok)
+                return plainText(value);
+        }
+        // Half away from zero, with a nudge so that 2.675 stored as 2.67499... still rounds up.
+        const double scale = std::pow(10.0, decimals);
+        const double scaled = std::floor(std::fabs(v) * scale + 0.5 + 1e-7);
+        const bool negative = v < 0 && scaled > 0;
+        QString digits = QString::number(scaled, 'f', 0);
+        if (digits.size() <= decimals)
+            digits = QString(decimals - digits.size() + 1, QLatin1Char('0')) + digits;
+        QString whole = digits.left(digits.size() - decimals);
+        const QString fraction = digits.right(decimals);
+        if (whole == QLatin1String("0") && minDigits == 0)
+            whole.clear();
+        if (whole.size() < minDigits)
+            whole = QString(minDigits - whole.size(), QLatin1Char('0')) + whole;
+        if (grouping)
+            for (int i = int(whole.size()) - 3; i > 0; i -= 3)
+                whole.insert(i, QLatin1Char(','));
+        QString out = prefix;
+        if (negative)
+            out += QLatin1Char('-');
+        out += whole;
+        if (decimals > 0)
+            out += QLatin1Char('.') + fraction;
+        return out + suffix;
+    }
+};
+
+ValueFormat::ValueFormat(const QString &format)
+    : m_picture(std::make_shared<const Picture>(format)) {}
+ValueFormat::~ValueFormat() = default;
+ValueFormat::ValueFormat(const ValueFormat &other) = default;
+ValueFormat &ValueFormat::operator=(const ValueFormat &other) = default;
+
+QString ValueFormat::apply(const QVariant &value) const {
     if (!value.isValid() || value.isNull())
         return {};
-    if (format.isEmpty() || format == QLatin1String("@"))
+    switch (m_picture->kind) {
+    case Picture::Kind::Plain:
         return plainText(value);
-    if (isDateFormat(format))
-        return formatDateTime(value, format);
-    return formatNumber(value, format);
+    case Picture::Kind::Date:
+        return m_picture->date(value);
+    case Picture::Kind::Number:
+        return m_picture->number(value);
+    }
+    return plainText(value);
+}
+
+bool ValueFormat::isNumber() const {
+    return m_picture->kind == Picture::Kind::Number;
+}
+
+QString formatValue(const QVariant &value, const QString &format) {
+    return ValueFormat(format).apply(value);
 }
 
 } // namespace lumo

@@ -3,7 +3,26 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
 namespace lumo {
+
+// A picture format read once and applied to many values (every row of a column).
+class ValueFormat {
+public:
+    explicit ValueFormat(const QString &format = {});
+    ~ValueFormat();
+    ValueFormat(const ValueFormat &other);
+    ValueFormat &operator=(const ValueFormat &other);
+
+    QString apply(const QVariant &value) const;
+    // A number picture: its figures are never shortened.
+    bool isNumber() const;
+
+private:
+    struct Picture;
+    std::shared_ptr<const Picture> m_picture;
+};
 
 // Formats a report value with the picture formats the templates use: numbers "#,###,##0.00",
 // "#,##0", "0.00", "000000" (with optional literal text before and after), dates "mmmm d, yyyy",

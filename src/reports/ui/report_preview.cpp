@@ -1,10 +1,12 @@
 #include "reports/ui/report_preview.h"
 
-#include "reports/engine/page_painter.h"
+#include "reports/engine/report_output.h"
 #include "reports/ui/report_page_view.h"
 #include "store/ui/dialogs.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QRegularExpression>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -184,6 +186,18 @@ void ReportPreview::showPage(int page) {
     refresh();
 }
 
+QString ReportPreview::pdfFileProposal(const QString &title, const QDate &date,
+                                       const QString &folder) {
+    static const QRegularExpression forbidden(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]+"));
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    QString name = QString(title).replace(blanks, QStringLiteral(" "));
+    name = name.replace(forbidden, QStringLiteral("-")).trimmed();
+    if (name.isEmpty())
+        name = QStringLiteral("Report");
+    return QDir(folder).filePath(name + QLatin1Char(' ') + date.toString(Qt::ISODate) +
+                                 QStringLiteral(".pdf"));
+}
+
 void ReportPreview::refresh() {
     const int count = int(m_doc.pages.size());
     m_pageLabel->setText(QStringLiteral("Page %1 of %2").arg(m_page + 1).arg(count));
@@ -195,7 +209,7 @@ void ReportPreview::refresh() {
 
 void ReportPreview::savePdf() {
     QString path = dialogs().saveFile(QStringLiteral("Save as PDF"),
-                                      QStringLiteral("PDF files (*.pdf)|*.pdf"));
+                                      QStringLiteral("PDF files (*.pdf)|*.pdf"), m_pdfProposal);
     if (path.isEmpty())
         return;
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))

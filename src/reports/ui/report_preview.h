@@ -2,6 +2,7 @@
 
 #include "reports/engine/report_document.h"
 
+#include <QDate>
 #include <QDialog>
 
 class QComboBox;
@@ -27,6 +28,13 @@ public:
 
     void showPage(int page);
     void setZoom(double factor);
+
+    // The file "Save as PDF" proposes.
+    void setPdfProposal(const QString &path) { m_pdfProposal = path; }
+    QString pdfProposal() const { return m_pdfProposal; }
+    // The report's name and the date, as a file in `folder`: "LIST OF AREAS - OUTLETS
+    // 2011-01-05.pdf" (characters no file name may hold become dashes).
+    static QString pdfFileProposal(const QString &title, const QDate &date, const QString &folder);
 
 signals:
     void printRequested();
@@ -60,6 +68,7 @@ private:
     QPushButton *m_last = nullptr;
     QPushButton *m_print = nullptr;
     QPushButton *m_save = nullptr;
+    QString m_pdfProposal;
 };
 
 } // namespace lumo

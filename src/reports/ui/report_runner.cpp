@@ -2,6 +2,7 @@
 
 #include "reports/engine/page_painter.h"
 #include "reports/report_engine.h"
+#include "store/clock.h"
 #include "reports/ui/report_preview.h"
 #include "store/ui/dialogs.h"
 
@@ -9,6 +10,7 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStandardPaths>
 
 namespace lumo {
 
@@ -41,6 +43,9 @@ void ReportRunner::preview(const ReportDocument &doc, bool printingAllowed) {
     // Without a window manager nobody hands the activation back when the preview closes.
     const QPointer<QWidget> before = QApplication::activeWindow();
     ReportPreview window(doc, printingAllowed, m_parent);
+    window.setPdfProposal(ReportPreview::pdfFileProposal(
+        doc.title, m_engine.clock().today(),
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
     QObject::connect(&window, &ReportPreview::printRequested, &window, [this, &window] {
         if (Status s = print(window.document(), true); !s)
             dialogs().warning(s.error());

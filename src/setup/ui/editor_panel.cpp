@@ -83,9 +83,8 @@ void EditorPanel::finishLayout() {
 }
 
 void EditorPanel::showOnTop() {
-    adjustSize();
     if (QWidget *page = parentWidget())
-        move((page->width() - width()) / 2, qMax(0, (page->height() - height()) / 3));
+        placeOver(this, page, sizeHint());
     show();
     raise();
     activateWindow();

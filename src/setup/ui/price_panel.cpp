@@ -5,6 +5,7 @@
 #include "store/formats.h"
 #include "store/ui/dialogs.h"
 #include "store/ui/field_routines.h"
+#include "store/ui/grid_columns.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -12,8 +13,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace lumo {
 
@@ -36,6 +40,8 @@ PricePanel::PricePanel(QWidget *parent)
     QFont bold = m_heading->font();
     bold.setBold(true);
     m_heading->setFont(bold);
+    // A long item name takes a second line rather than the panel's width.
+    m_heading->setWordWrap(true);
 
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("PriceGrid"));
@@ -66,7 +72,18 @@ PricePanel::PricePanel(QWidget *parent)
     m_grid->setWordWrap(false);
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     m_grid->installEventFilter(this);
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+    keepColumnsFitted(m_grid);
+    // Never so narrow that a code, a date or a price is cut; only the description gives way.
+    const QString widest[] = {QStringLiteral("00000000"), QStringLiteral("000"), QString(),
+                              QStringLiteral("12/31/2099"), QStringLiteral("12/31/2099"),
+                              QStringLiteral("9,999,999.99")};
+    int least = m_grid->verticalHeader()->sizeHint().width() + 2 * m_grid->frameWidth() +
+                m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        least += std::max(m_grid->horizontalHeader()->sectionSizeHint(c),
+                          m_grid->fontMetrics().horizontalAdvance(widest[c]) + 12);
+    m_grid->setMinimumWidth(least);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     // The message waits until the refused edit is closed: a window that comes up while the grid
     // is still committing the cell takes the cell's editor with it. Then the cell is edited again.
     connect(m_model, &SetupGridModel::refused, this,
@@ -128,7 +145,7 @@ void PricePanel::open(const SetupRegisters &registers, const QString &entry) {
     if (Status s = m_prices.refresh(); !s)
         dialogs().warning(s.error());
     m_model->reload();
-    m_grid->resizeColumnsToContents();
+    fitColumns(m_grid);
     show();
     raise();
     activateWindow();

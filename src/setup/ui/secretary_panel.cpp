@@ -6,6 +6,8 @@
 #include "store/ui/data_source_model.h"
 #include "store/ui/dialogs.h"
 #include "store/ui/grid_search.h"
+#include "store/ui/field_routines.h"
+#include "store/ui/grid_columns.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -63,6 +65,7 @@ SecretaryPanel::SecretaryPanel(QWidget *parent, TraceBuffer &digits)
                                    {QStringLiteral("middlename"), QStringLiteral("Middle Name")}},
                                   this);
     m_search = new GridSearch(m_grid, m_model);
+    keepColumnsFitted(m_grid);
     m_search->useDigitSearch(&m_digits, 2);
     installPickerKeys(m_search);
     m_grid->installEventFilter(this);
@@ -120,15 +123,14 @@ void SecretaryPanel::open(const SetupRegisters &registers, const QString &areaco
     if (current)
         m_members.findFirst(QStringLiteral("idno = ?"), {m_assignment->text().left(6)});
     m_search->reload();
-    m_grid->resizeColumnsToContents();
+    fitColumns(m_grid);
     m_search->showCurrent();
     m_area->setText(areaName);
     m_digits.clear();
     m_search->clearCaption();
 
     if (QWidget *page = parentWidget())
-        setGeometry(page->width() / 8, page->height() / 10, page->width() * 3 / 4,
-                    page->height() * 4 / 5);
+        placeOver(this, page, QSize(page->width() * 3 / 4, page->height() * 4 / 5));
     show();
     raise();
     activateWindow();

@@ -13,6 +13,7 @@
 #include "stock/ui/code_changer_panel.h"
 #include "store/ui/dialogs.h"
 #include "store/ui/lookup_popup.h"
+#include "store/ui/grid_columns.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -131,6 +132,8 @@ SetupLibrary::SetupLibrary(QWidget *parent)
     setObjectName(QStringLiteral("SetupLibrary"));
     m_tab = new QTabWidget(this);
     m_tab->setObjectName(QStringLiteral("SetupTab"));
+    // Every page's tab in sight: the page is as wide as its tabs (the work panel scrolls).
+    m_tab->setUsesScrollButtons(false);
     for (int page = 0; page < PageCount; ++page) {
         QWidget *w = page == PricePage ? buildPricePage() : buildGridPage(page);
         m_tab->addTab(w, QString::fromLatin1(pageInfo(page).caption));
@@ -203,6 +206,16 @@ SetupLibrary::SetupLibrary(QWidget *parent)
 
 SetupLibrary::~SetupLibrary() = default;
 
+QSize SetupLibrary::minimumSizeHint() const {
+    QSize room = QWidget::minimumSizeHint();
+    for (const QWidget *panel : std::initializer_list<const QWidget *>{
+             m_areaEditor, m_rangeEditor, m_itemEditor, m_descEditor, m_typeEditor, m_secretaries,
+             m_codeChanger})
+        if (panel)
+            room = room.expandedTo(panel->minimumSizeHint() + QSize(16, 16));
+    return room;
+}
+
 QWidget *SetupLibrary::buildGridPage(int page) {
     const PageInfo &info = pageInfo(page);
     auto *w = new QWidget;
@@ -231,6 +244,7 @@ QWidget *SetupLibrary::buildGridPage(int page) {
                                                         QAbstractItemView::EditKeyPressed |
                                                         QAbstractItemView::AnyKeyPressed);
     tidyGrid(grid);
+    keepColumnsFitted(grid);
     grid->horizontalHeader()->setSectionsClickable(true);
     grid->installEventFilter(this);
     connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, page](int s) {
@@ -357,7 +371,7 @@ void SetupLibrary::reload(int page) {
         dialogs().warning(s.error());
     if (m_models[size_t(page)]) {
         m_models[size_t(page)]->reload();
-        m_grids[size_t(page)]->resizeColumnsToContents();
+        fitColumns(m_grids[size_t(page)]);
     }
 }
 

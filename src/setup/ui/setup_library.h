@@ -94,6 +94,9 @@ public:
     // While a panel is open the tab control is disabled.
     void setTabsEnabled(bool enabled);
 
+    // Room for the widest of its floating panels as well as for its pages.
+    QSize minimumSizeHint() const override;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -4,6 +4,7 @@
 #include "shell/ui/super_form.h"
 #include "store/data_source.h"
 #include "store/ui/data_source_model.h"
+#include "store/ui/grid_columns.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -90,6 +91,7 @@ QTableView *EntryArea::addGrid(const QString &objectName, DataSourceModel *model
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     grid->horizontalHeader()->setStretchLastSection(true);
+    keepColumnsFitted(grid);
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, grid,
             [model](const QModelIndex &current) {
                 if (current.isValid())

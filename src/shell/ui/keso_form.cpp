@@ -26,6 +26,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWindowStateChangeEvent>
@@ -35,9 +37,18 @@ namespace lumo {
 
 namespace {
 
-const QString kLabelNormal =
-    QStringLiteral("color: rgb(255,255,192); font-size: 24pt; font-weight: bold;");
-const QString kLabelFocused = QStringLiteral("color: red; font-size: 28pt; font-weight: bold;");
+constexpr int kLabelPoints = 24;
+constexpr int kFocusedLabelPoints = 28;
+constexpr int kArrowPoints = 18;
+
+// A disabled label (an area is open) greys out like its button.
+QString labelStyle(bool focused) {
+    return QStringLiteral("QLabel { color: %1; font-size: %2pt; font-weight: bold; }"
+                          " QLabel:disabled { color: rgb(96,112,112); }")
+        .arg(focused ? QStringLiteral("red") : QStringLiteral("rgb(255,255,192)"))
+        .arg(focused ? kFocusedLabelPoints : kLabelPoints);
+}
+
 const char *const kAccessText = "accessText";
 
 // "&Search No." to "Search No."; "&&" stays a literal ampersand.
@@ -97,11 +108,11 @@ KESOForm::KESOForm(Session &session, QWidget *parent)
     m_workPanel->setObjectName(QStringLiteral("WorkPanel"));
     setCentralWidget(m_workPanel);
     auto *row = new QHBoxLayout(m_workPanel);
-    row->setContentsMargins(12, 8, 12, 8);
+    row->setContentsMargins(8, 8, 8, 8);
 
     auto *column = new QWidget(m_workPanel);
     column->setObjectName(QStringLiteral("ButtonColumn"));
-    column->setFixedWidth(430);
+    m_buttonColumn = column;
     buildButtons(column);
     row->addWidget(column, 0, Qt::AlignLeft);
 
@@ -121,8 +132,15 @@ KESOForm::KESOForm(Session &session, QWidget *parent)
         m_placeholder[size_t(n)] = buildPlaceholder(n);
         m_tab->addTab(m_placeholder[size_t(n)], workareas::info(n).caption);
     }
+    // What an area needs beyond the window's room scrolls; the window itself never grows.
+    auto *scroll = new QScrollArea(m_workRegion);
+    scroll->setObjectName(QStringLiteral("WorkScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(m_tab);
     region->addWidget(m_titlePanel);
-    region->addWidget(m_tab, 1);
+    region->addWidget(scroll, 1);
     row->addWidget(m_workRegion, 1);
 
     m_timePanel = new TimePanel(m_session, m_workPanel);
@@ -138,6 +156,12 @@ KESOForm::KESOForm(Session &session, QWidget *parent)
     connect(m_aboutPanel, &AboutPanel::exitRequested, this, &KESOForm::closeAbout);
 
     buildMenus();
+    fitButtonColumn();
+
+    // Long enough for a window manager to have maximised the window when there is one.
+    m_fillTimer.setSingleShot(true);
+    m_fillTimer.setInterval(250);
+    connect(&m_fillTimer, &QTimer::timeout, this, &KESOForm::takeAvailableGeometry);
 
     m_clockTimer.setInterval(100);
     connect(&m_clockTimer, &QTimer::timeout, this, &KESOForm::refreshTime);
@@ -156,8 +180,9 @@ void KESOForm::buildButtons(QWidget *column) {
     for (int n = 0; n < kAreaCount; ++n) {
         auto *line = new QHBoxLayout;
         auto *arrow = new QLabel(QStringLiteral("-->"), column);
-        arrow->setStyleSheet(QStringLiteral("color: red; font-size: 18pt; font-weight: bold;"));
-        arrow->setFixedWidth(52);
+        arrow->setObjectName(QStringLiteral("Arrow(%1)").arg(n));
+        arrow->setStyleSheet(QStringLiteral("color: red; font-size: %1pt; font-weight: bold;")
+                                 .arg(kArrowPoints));
         QSizePolicy keep = arrow->sizePolicy();
         keep.setRetainSizeWhenHidden(true);
         arrow->setSizePolicy(keep);
@@ -166,10 +191,15 @@ void KESOForm::buildButtons(QWidget *column) {
         button->setObjectName(QStringLiteral("HButt(%1)").arg(n));
         button->setAccessibleName(workareas::info(n).caption);
         button->setFixedSize(30, 30);
+        // Disabled, it sinks into the dark panel with its label.
+        QPalette sunk = button->palette();
+        sunk.setColor(QPalette::Disabled, QPalette::Button, QColor(48, 64, 64));
+        sunk.setColor(QPalette::Disabled, QPalette::Window, QColor(48, 64, 64));
+        button->setPalette(sunk);
         button->setFocusPolicy(Qt::StrongFocus);
         auto *label = new QLabel(workareas::info(n).caption, column);
+        label->setStyleSheet(labelStyle(false));
         label->setObjectName(QStringLiteral("HLabel(%1)").arg(n));
-        label->setStyleSheet(kLabelNormal);
         label->setAttribute(Qt::WA_Hover);
         line->addWidget(arrow);
         line->addWidget(button);
@@ -206,6 +236,23 @@ void KESOForm::buildButtons(QWidget *column) {
     // The clock sits under the comment; hiding it lets the comment move down.
     layout->addWidget(m_dateLabel);
     layout->addWidget(m_timeLabel);
+}
+
+void KESOForm::fitButtonColumn() {
+    QFont focusedFont = font();
+    focusedFont.setBold(true);
+    focusedFont.setPointSize(kFocusedLabelPoints);
+    QFont arrowFont = focusedFont;
+    arrowFont.setPointSize(kArrowPoints);
+    const int arrowWidth = QFontMetrics(arrowFont).horizontalAdvance(QStringLiteral("-->")) + 8;
+    int widest = 0;
+    for (int n = 0; n < kAreaCount; ++n) {
+        widest = std::max(widest,
+                          QFontMetrics(focusedFont).horizontalAdvance(workareas::info(n).caption));
+        m_arrow[size_t(n)]->setFixedWidth(arrowWidth);
+    }
+    // As wide as a focused caption gets: the column never changes width with the focus.
+    m_buttonColumn->setFixedWidth(arrowWidth + m_hButt[0]->width() + 8 + widest + 6);
 }
 
 QWidget *KESOForm::buildPlaceholder(int n) {
@@ -564,7 +611,7 @@ void KESOForm::PutCList(int kind) {
 
 void KESOForm::focusButton(int n, bool focused) {
     QLabel *label = m_hLabel[size_t(n)];
-    label->setStyleSheet(focused ? kLabelFocused : kLabelNormal);
+    label->setStyleSheet(labelStyle(focused));
     m_arrow[size_t(n)]->setVisible(focused);
     if (focused)
         m_comment->setText(workareas::info(n).comment);
@@ -774,7 +821,9 @@ void KESOForm::changeEvent(QEvent *event) {
         const auto *change = static_cast<QWindowStateChangeEvent *>(event);
         const bool wasBig = change->oldState() & (Qt::WindowMaximized | Qt::WindowMinimized);
         if (wasBig && windowState() == Qt::WindowNoState)
-            QTimer::singleShot(0, this, [this] { showMaximized(); });
+            QTimer::singleShot(0, this, [this] { fillScreen(); });
+        else if (windowState() & Qt::WindowMaximized)
+            m_fillTimer.start();
     }
     QMainWindow::changeEvent(event);
 }
@@ -784,8 +833,31 @@ void KESOForm::resizeEvent(QResizeEvent *event) {
     placePanels();
 }
 
+void KESOForm::fillScreen() {
+    if (!isVisible() || isMinimized())
+        return;
+    if (!isMaximized())
+        showMaximized();
+    m_fillTimer.start();
+}
+
+void KESOForm::takeAvailableGeometry() {
+    const QScreen *shown = screen();
+    if (!shown || !isVisible() || isMinimized())
+        return;
+    const QRect available = shown->availableGeometry();
+    const QRect frame = frameGeometry();
+    if (frame == available)
+        return;
+    const QMargins margins(geometry().left() - frame.left(), geometry().top() - frame.top(),
+                           frame.right() - geometry().right(),
+                           frame.bottom() - geometry().bottom());
+    setGeometry(available.marginsRemoved(margins));
+}
+
 void KESOForm::showEvent(QShowEvent *event) {
     QMainWindow::showEvent(event);
+    QTimer::singleShot(0, this, [this] { fillScreen(); });
     // Without a window manager nothing else would give the new window the keyboard.
     activateWindow();
     placePanels();

@@ -98,6 +98,9 @@ public:
 
     // What every activation reads and sets up again; runs on activation.
     void activationSteps();
+    // Maximised; where no window manager maximises (a plain X server, some remote desktops),
+    // the window takes the screen's available geometry itself a moment later.
+    void fillScreen();
 
     // Controls, for the areas and for tests.
     QPushButton *hButt(int n) const { return m_hButt[size_t(n)]; }
@@ -151,6 +154,8 @@ protected:
 
 private:
     void buildButtons(QWidget *column);
+    // The button column as wide as its widest label with the focus.
+    void fitButtonColumn();
     void buildMenus();
     QWidget *buildPlaceholder(int n);
     void initializes();
@@ -163,6 +168,7 @@ private:
     void showClock(bool shown);
     void refreshTime();
     void placePanels();
+    void takeAvailableGeometry();
     void writePrintSetting(int value);
     void writeListSetting(int value);
     void openPrinterSetup();
@@ -177,6 +183,7 @@ private:
     std::array<QLabel *, kAreaCount> m_arrow{};
     std::array<QWidget *, kAreaCount> m_placeholder{};
     QWidget *m_workPanel = nullptr;
+    QWidget *m_buttonColumn = nullptr;
     QWidget *m_workRegion = nullptr;
     QLabel *m_titlePanel = nullptr;
     QTabWidget *m_tab = nullptr;
@@ -188,6 +195,7 @@ private:
     FindPanel *m_findPanel = nullptr;
     AboutPanel *m_aboutPanel = nullptr;
     QTimer m_clockTimer;
+    QTimer m_fillTimer;
 
     QMenu *m_systemMenu = nullptr;
     QMenu *m_zapMenu = nullptr;

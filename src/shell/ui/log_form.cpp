@@ -199,6 +199,10 @@ void LogForm::signIn(bool submittedWithEnter) {
     if (!mainOpen)
         m_main->showMaximized();
     QDialog::accept();
+    // Without a window manager nothing hands the keyboard back to the main window after a
+    // sign-in over it; its keys would wait for a click.
+    m_main->raise();
+    m_main->activateWindow();
 }
 
 void LogForm::cancel() {

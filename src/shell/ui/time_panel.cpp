@@ -18,18 +18,14 @@
 #include <QPushButton>
 #include <QStorageInfo>
 
+#include <algorithm>
+
 namespace lumo {
 
 namespace {
 
 constexpr int kDate = 0;
 constexpr int kTime = 1;
-
-// Focus that moves because another window came up (a message box) is not the user leaving.
-bool userMovedFocus(const QEvent *event) {
-    const auto reason = static_cast<const QFocusEvent *>(event)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-}
 
 QString rootOf(const QString &folder, const QStringList &roots) {
     const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
@@ -154,6 +150,9 @@ void TimePanel::fillVolumes() {
 void TimePanel::fill(const QDateTime &now, const QString &folder) {
     m_dateText[kDate]->setText(editDate(now.date()));
     m_dateText[kTime]->setText(displayTime(now.time()));
+    // What a refusal brings back, should the focus already be in a field.
+    for (int i = 0; i < 2; ++i)
+        m_oldText[i] = m_dateText[i]->text();
     m_refusalPending = false;
     setFolderPath(folder);
 }
@@ -169,6 +168,12 @@ void TimePanel::applyLevel(int level) {
 void TimePanel::setFolderPath(const QString &folder) {
     m_folderPath = folder;
     m_folder->setText(QDir::toNativeSeparators(folder));
+    // The path shows whole up to a width that still fits a small screen; a longer one keeps
+    // its tooltip.
+    m_folder->setMinimumWidth(
+        std::min(m_folder->fontMetrics().horizontalAdvance(m_folder->text()) + 16, 400));
+    m_folder->setToolTip(m_folder->text());
+    m_folder->setCursorPosition(0);
     selectVolumeOfFolder();
 }
 
@@ -295,12 +300,14 @@ bool TimePanel::eventFilter(QObject *watched, QEvent *event) {
     const int index = watched == m_dateText[kDate]   ? kDate
                       : watched == m_dateText[kTime] ? kTime
                                                      : -1;
-    if (index >= 0 && event->type() == QEvent::FocusIn && userMovedFocus(event)) {
-        entering(index);
+    if (index >= 0 && event->type() == QEvent::FocusIn) {
+        if (focusEntersField(m_dateText[index], static_cast<QFocusEvent *>(event)))
+            entering(index);
         return false;
     }
-    if (index >= 0 && event->type() == QEvent::FocusOut && userMovedFocus(event)) {
-        leaving(index);
+    if (index >= 0 && event->type() == QEvent::FocusOut) {
+        if (focusLeavesField(m_dateText[index], static_cast<QFocusEvent *>(event)))
+            leaving(index);
         return false;
     }
     if (event->type() != QEvent::KeyPress)

@@ -81,9 +81,8 @@ void CodeChangerPanel::open(const QString &itemcode, const QString &itemname) {
     m_caption->setText(itemcode + QStringLiteral(" - ") + itemname);
     m_newCode->setText(QString(kCodeWidth, QLatin1Char('0')));
     m_progress->hide();
-    adjustSize();
     if (QWidget *host = parentWidget())
-        move((host->width() - width()) / 2, (host->height() - height()) / 2);
+        placeOver(this, host, sizeHint());
     show();
     raise();
     activateWindow();

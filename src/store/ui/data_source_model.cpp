@@ -87,7 +87,8 @@ int DataSourceModel::fieldIndex(int column) const {
 }
 
 QVariant DataSourceModel::data(const QModelIndex &index, int role) const {
-    if (!index.isValid() || index.row() >= m_fetched || role != Qt::DisplayRole)
+    if (!index.isValid() || index.row() >= m_fetched ||
+        (role != Qt::DisplayRole && role != Qt::ToolTipRole))
         return {};
     const int field = fieldIndex(index.column());
     if (field < 0)

@@ -9,17 +9,10 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include <algorithm>
+#include <cmath>
+
 namespace lumo {
-
-namespace {
-
-// A message box or a menu opening over the field is no move to another field.
-bool isFieldMove(const QFocusEvent *event) {
-    return event->reason() != Qt::ActiveWindowFocusReason &&
-           event->reason() != Qt::PopupFocusReason;
-}
-
-} // namespace
 
 FieldGroup::FieldGroup(QObject *parent)
     : QObject(parent) {}
@@ -29,6 +22,12 @@ QLineEdit *FieldGroup::addField(QWidget *parent, const QString &objectName, cons
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(objectName);
     edit->setMaxLength(maxLength);
+    // As wide as the capitals and blanks of a name it takes: a name as long as the field allows
+    // shows whole.
+    static const QString alphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ ");
+    const double perLetter =
+        edit->fontMetrics().horizontalAdvance(alphabet) / double(alphabet.size());
+    edit->setMinimumWidth(int(std::ceil(perLetter * std::min(maxLength, 50))) + 12);
     // Installed before the focus colours, so that it sees a field after its clean-up.
     edit->installEventFilter(this);
     attachFocusColor(edit);
@@ -113,13 +112,13 @@ bool FieldGroup::eventFilter(QObject *watched, QEvent *event) {
         }
     }
     case QEvent::FocusIn:
-        if (isFieldMove(static_cast<QFocusEvent *>(event))) {
+        if (focusEntersField(m_fields[index], static_cast<QFocusEvent *>(event))) {
             m_tez.aGotFocus(index);
             emit entered(index);
         }
         return false;
     case QEvent::FocusOut: {
-        if (!isFieldMove(static_cast<QFocusEvent *>(event)))
+        if (!focusLeavesField(m_fields[index], static_cast<QFocusEvent *>(event)))
             return false;
         const QString kind = TezClass::tag(m_fields[index]).mid(1);
         bool accepted = true;

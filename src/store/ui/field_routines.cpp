@@ -6,6 +6,8 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -22,6 +24,22 @@ namespace lumo {
 namespace {
 
 bool g_withArguments = false;
+
+bool isWindowChange(const QFocusEvent *event) {
+    return event->reason() == Qt::ActiveWindowFocusReason ||
+           event->reason() == Qt::PopupFocusReason;
+}
+
+// Per window: the field entered last, and whether it lost the focus to another window.
+struct FieldFocus {
+    QPointer<QWidget> entered;
+    bool away = false;
+};
+
+QHash<const QWidget *, FieldFocus> &fieldFocus() {
+    static QHash<const QWidget *, FieldFocus> focus;
+    return focus;
+}
 
 int logicalDpiX() {
     const QScreen *s = QGuiApplication::primaryScreen();
@@ -130,7 +148,10 @@ void SetFocusColor(QWidget *field, bool entering) {
         return;
     auto *edit = qobject_cast<QLineEdit *>(field);
     if (entering) {
-        setColours(field, kFocusBackground, kFocusText);
+        if (edit && edit->isReadOnly())
+            setColours(field, kLockedBackground, kLockedText);
+        else
+            setColours(field, kFocusBackground, kFocusText);
         if (edit)
             edit->selectAll();
         return;
@@ -147,6 +168,44 @@ void SetFocusColor(QWidget *field, bool entering) {
 void attachFocusColor(QWidget *field) {
     static FocusColorFilter *filter = new FocusColorFilter(qApp);
     field->installEventFilter(filter);
+}
+
+bool focusEntersField(QWidget *field, const QFocusEvent *event) {
+    FieldFocus &focus = fieldFocus()[field->window()];
+    const bool cameBack = isWindowChange(event) && focus.away && focus.entered == field;
+    focus.entered = field;
+    focus.away = false;
+    return !cameBack;
+}
+
+bool focusLeavesField(QWidget *field, const QFocusEvent *event) {
+    FieldFocus &focus = fieldFocus()[field->window()];
+    // A field the focus only passed through (a refusal took it back at once) was never entered.
+    if (focus.entered != field)
+        return false;
+    if (isWindowChange(event)) {
+        focus.away = true;
+        return false;
+    }
+    focus.entered = nullptr;
+    return true;
+}
+
+void placeOver(QWidget *panel, const QWidget *host, const QSize &wanted) {
+    const QSize size = wanted.expandedTo(panel->minimumSizeHint()).boundedTo(host->size());
+    panel->setGeometry((host->width() - size.width()) / 2, (host->height() - size.height()) / 2,
+                       size.width(), size.height());
+}
+
+void setFieldLocked(QLineEdit *field, bool locked) {
+    if (!field)
+        return;
+    field->setReadOnly(locked);
+    if (field->hasFocus())
+        setColours(field, locked ? kLockedBackground : kFocusBackground,
+                   locked ? kLockedText : kFocusText);
+    else
+        setColours(field, Qt::white, Qt::black);
 }
 
 void CenterForm(QWidget *window) {

@@ -3,8 +3,10 @@
 #include <QColor>
 #include <QString>
 
+class QFocusEvent;
 class QKeyEvent;
 class QLineEdit;
+class QSize;
 class QWidget;
 
 namespace lumo {
@@ -17,12 +19,27 @@ void SelectAllAndFocus(QLineEdit *field);
 void SetFocusColor(QWidget *field, bool entering);
 // Applies SetFocusColor on every focus change of the field, as every entry field needs.
 void attachFocusColor(QWidget *field);
+// A field that takes no typing (read-only) wears the locked colours while it has the focus, so
+// that it never looks as if it took what is typed. Locks or unlocks it and shows which.
+void setFieldLocked(QLineEdit *field, bool locked);
+
+// Entering and leaving a field, told apart from the focus going to another window and back (a
+// message box, a menu). A field is entered however it gets the focus, by the user or by the
+// program, even while its window is not active, and then remembers its text; only the focus
+// coming back to the field that lost it to another window is no entering.
+// On FocusIn: true when the field is entered.
+bool focusEntersField(QWidget *field, const QFocusEvent *event);
+// On FocusOut: true when the field is left for another control of its window.
+bool focusLeavesField(QWidget *field, const QFocusEvent *event);
 
 // Half the free width from the left, half the free height less 100 twips from the top.
 void CenterForm(QWidget *window);
 // The same for a panel inside a window, with 500 twips.
 void CenterPanelOnForm(QWidget *window, QWidget *panel);
 void CenterInPanel(QWidget *control, QWidget *panel);
+// A floating panel over `host`: `wanted` large, never below what its contents need nor beyond
+// the host, and centred in it.
+void placeOver(QWidget *panel, const QWidget *host, const QSize &wanted);
 // Lets the window system move a frameless window as if its caption were pressed.
 void DragWindow(QWidget *window);
 // Makes a press on `handle` drag `window` (frameless windows).
@@ -51,5 +68,7 @@ bool isEnterKey(const QKeyEvent *key);
 
 inline const QColor kFocusBackground(255, 192, 128);
 inline const QColor kFocusText(0, 0, 128);
+inline const QColor kLockedBackground(212, 212, 212);
+inline const QColor kLockedText(80, 80, 80);
 
 } // namespace lumo

@@ -1,6 +1,7 @@
 #include "store/ui/lookup_popup.h"
 
 #include "store/ui/grid_search.h"
+#include "store/ui/grid_columns.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -28,6 +29,7 @@ LookupPopup::LookupPopup(QWidget *screen, const QString &objectName)
     m_view->setWordWrap(false);
     m_model = new DataSourceModel(m_data, {}, this);
     m_search = new GridSearch(m_view, m_model);
+    keepColumnsFitted(m_view);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_caption);
@@ -74,7 +76,7 @@ Status LookupPopup::open(const QString &path, const RowSource &rows,
     activateWindow();
 
     m_search->reload();
-    m_view->resizeColumnsToContents();
+    fitColumns(m_view);
     const int column = qMax(0, m_model->columnOf(currentField));
     if (m_data.hasCurrent())
         m_view->setCurrentIndex(m_model->index(m_data.position(), column));

@@ -8,6 +8,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegion>
+#include <QScrollBar>
+#include <QTextLayout>
+
+#include <algorithm>
 
 namespace lumo {
 
@@ -18,14 +22,21 @@ constexpr int kWindowWidth = 5685;
 constexpr int kWindowHeight = 3795;
 constexpr int kOvalWidth = 5670;
 constexpr int kOvalHeight = 3750;
+// The box is taller than its 1335 twips of old, as far as the oval lets it grow, so that the
+// longest messages read whole at a legible size.
 constexpr int kTextLeft = 840;
-constexpr int kTextTop = 1080;
+constexpr int kTextTop = 780;
 constexpr int kTextWidth = 2895;
-constexpr int kTextHeight = 1335;
+constexpr int kTextHeight = 2160;
 constexpr int kGap = 120;
 constexpr int kButtonWidth = 975;
-constexpr int kHeadingTop = 720;
+constexpr int kHeadingTop = 420;
 constexpr int kLineHeight = 300;
+
+// The message is shown at the largest of these sizes at which it reads whole; anything longer
+// scrolls at the smallest.
+constexpr double kLargestPoints = 10;
+constexpr double kSmallestPoints = 7;
 
 const QColor kBackground(0, 0, 64);
 const QColor kOutline(255, 128, 0);
@@ -69,6 +80,7 @@ MsgForm::MsgForm(const QString &text, QWidget *parent)
     m_text = new QPlainTextEdit(text, this);
     m_text->setObjectName(QStringLiteral("MsgText"));
     m_text->setReadOnly(true);
+    // The bar comes with a message longer than the box (fitText).
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -100,6 +112,47 @@ MsgForm::MsgForm(const QString &text, QWidget *parent)
     m_ok->setFocus(Qt::OtherFocusReason);
 }
 
+void MsgForm::fitText() {
+    // The room the box gives its lines, as the box lays them out.
+    const double margin = m_text->document()->documentMargin();
+    const int frame = 2 * m_text->frameWidth();
+    const double width = m_text->width() - frame - 2 * margin;
+    const double height = m_text->height() - frame - 2 * margin - 2;
+    const QStringList blocks = m_text->toPlainText().split(QLatin1Char('\n'));
+    QTextOption wrapping;
+    wrapping.setWrapMode(m_text->wordWrapMode());
+    // Narrow letters: a name fits a line more often.
+    QFont font = m_text->font();
+    font.setStretch(QFont::SemiCondensed);
+    auto linesHeight = [&](const QFont &f) {
+        double total = 0;
+        for (const QString &block : blocks) {
+            QTextLayout layout(block, f);
+            layout.setTextOption(wrapping);
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLeadingIncluded(true);
+                line.setLineWidth(width);
+                total += line.height();
+            }
+            layout.endLayout();
+        }
+        return total;
+    };
+    for (double points = kLargestPoints; points >= kSmallestPoints; points -= 0.5) {
+        font.setPointSizeF(points);
+        if (linesHeight(font) <= height) {
+            // It reads whole: no bar takes room from its lines.
+            m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            m_text->setFont(font);
+            return;
+        }
+    }
+    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    font.setPointSizeF(kSmallestPoints);
+    m_text->setFont(font);
+}
+
 bool MsgForm::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_text && event->type() == QEvent::FocusIn)
         m_ok->setFocus(Qt::OtherFocusReason);
@@ -112,6 +165,8 @@ void MsgForm::showEvent(QShowEvent *event) {
     setMask(
         QRegion(0, 0, twipsToPixelsX(kOvalWidth), twipsToPixelsY(kOvalHeight), QRegion::Ellipse));
     CenterForm(this);
+    // The box has its real size only now.
+    fitText();
     m_ok->setFocus(Qt::OtherFocusReason);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QFont>
 
 class QLabel;
 class QPlainTextEdit;
@@ -29,6 +30,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The box's font at the largest size at which the whole message fits it.
+    void fitText();
+
     QLabel *m_heading = nullptr;
     QPlainTextEdit *m_text = nullptr;
     QPushButton *m_ok = nullptr;
