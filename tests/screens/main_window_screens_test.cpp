@@ -13,7 +13,7 @@
 #include "setup/ui/secretary_panel.h"
 #include "setup/ui/setup_area.h"
 #include "setup/ui/setup_library.h"
-#include "shell/areas.h"
+#include "shell/work_areas.h"
 #include "shell/session.h"
 #include "shell/ui/keso_form.h"
 #include "shell/ui/time_panel.h"
@@ -118,10 +118,10 @@ protected:
     QRect available() const { return form->screen()->availableGeometry(); }
 
     MemberArea *memberArea() const {
-        return static_cast<MemberWorkArea *>(form->area(areas::Member))->area();
+        return static_cast<MemberWorkArea *>(form->area(workareas::Member))->area();
     }
     SetupLibrary *library() const {
-        return static_cast<SetupArea *>(form->area(areas::Setup))->library();
+        return static_cast<SetupArea *>(form->area(workareas::Setup))->library();
     }
 
     // Every screen a user reaches from the buttons, each checked by `check` with its name.
@@ -132,7 +132,7 @@ protected:
         check(QStringLiteral("date panel"));
         test::confirmWorkingDate(*form, QStringLiteral("03/05/2010"));
 
-        form->openArea(areas::Member);
+        form->openArea(workareas::Member);
         settle();
         check(QStringLiteral("member area"));
         QTest::keyClicks(QApplication::focusWidget(), "000001");
@@ -145,7 +145,7 @@ protected:
         memberArea()->uplinePicker()->closePopup();
         form->closeArea();
 
-        form->openArea(areas::Setup);
+        form->openArea(workareas::Setup);
         settle();
         for (int page = 0; page < SetupLibrary::PageCount; ++page) {
             library()->setupTab()->setCurrentIndex(page);
