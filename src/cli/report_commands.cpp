@@ -1,6 +1,7 @@
 // Renders any report headless: to a PDF file, or as the plain-text dump of its pages.
 
 #include "cli/commands.h"
+#include "cli/statement_report.h"
 
 #include "reports/engine/report_output.h"
 #include "reports/report_engine.h"
@@ -21,7 +22,7 @@ int report(const Invocation &inv) {
     const QString usageLine = QStringLiteral(
         "--db FILE report NUMBER [--formula0 TEXT] [--formula1 TEXT] "
         "[--text-a TEXT] [--text-b TEXT] [--month M] [--number N] [--date MM/DD/YYYY] "
-        "[--dir PROGRAM-DIR] (--pdf FILE | --text)");
+        "[--dir PROGRAM-DIR] [--tra N | --or N] (--pdf FILE | --text)");
     bool numeric = false;
     const int number = inv.args.value(0).toInt(&numeric);
     const bool toPdf = inv.has(QStringLiteral("--pdf"));
@@ -75,6 +76,13 @@ int report(const Invocation &inv) {
                                                          : programDir(),
                         clock);
     engine.setWorkingDatabase(year);
+    // A T.R.A.'s or an O.R.'s statement, built first into this run's own scratch file.
+    std::unique_ptr<ScratchFile> statement;
+    if (inv.has(QStringLiteral("--tra")) || inv.has(QStringLiteral("--or"))) {
+        if (const int code = buildStatementForReport(inv, number, year, statement); code != 0)
+            return code;
+        engine.setScratchDatabase(statement->path());
+    }
     if (inv.has(QStringLiteral("--users")))
         engine.addFileInUse(inv.option(QStringLiteral("--users")));
     engine.setFormula(0, formula0);
@@ -107,7 +115,8 @@ const Registrar reportCommand{
     {QStringLiteral("report"),
      QStringLiteral(
          "report NUMBER [--formula0 TEXT] [--formula1 TEXT] [--text-a TEXT] [--text-b TEXT] "
-         "[--month M] [--number N] [--date MM/DD/YYYY] [--dir PROGRAM-DIR] (--pdf FILE | --text)"),
+         "[--month M] [--number N] [--date MM/DD/YYYY] [--dir PROGRAM-DIR] [--tra N] [--or N] "
+         "(--pdf FILE | --text)"),
      QStringLiteral("renders a report over the year's files to PDF or text"), report, true}};
 
 } // namespace
