@@ -22,7 +22,7 @@ QString forTheMonth(int month) {
 }
 
 std::optional<Plan> planFor(int report, int month, const QString &area, Audience audience,
-                            const QString &dealer) {
+                            const QString &dealer, int year) {
     if (month < 1 || month > 12)
         return std::nullopt;
     const RebateStatus status = audience == Audience::FD ? RebateStatus::FD : RebateStatus::CBC;
@@ -31,6 +31,7 @@ std::optional<Plan> planFor(int report, int month, const QString &area, Audience
     Build b;
     b.month = month;
     b.area = area;
+    b.year = year;
     b.status = status;
     switch (report) {
     case 19:

@@ -30,6 +30,7 @@ struct Build {
     QString dealer; // one C.B.C. dealer; empty for all
     int month = 1;
     QString area; // "XXXXXX": every area
+    int year = 0; // the clock's year: the O.T.C. builders select by it
     bool operator==(const Build &) const = default;
 };
 
@@ -48,7 +49,7 @@ QString forTheMonth(int month);
 // rebates report 27. `audience` decides 24, 25 and 28; a dealer code makes 24 the one-C.B.C.-
 // dealer report. nullopt for any other number.
 std::optional<Plan> planFor(int report, int month, const QString &area, Audience audience,
-                            const QString &dealer = {});
+                            const QString &dealer = {}, int year = 0);
 
 // Options 4 and 9: "Select Output..." with Yes = with rebates (28), No = no rebates (25).
 QString outputQuestion();

@@ -361,15 +361,15 @@ void ReportsArea::chooseArea() {
         m_options[size_t(std::max(0, option))]->setFocus(Qt::OtherFocusReason);
     };
     using monthly::Audience;
+    const int year = m_session.clock().today().year();
     std::optional<monthly::Plan> plan;
     switch (origin) {
     case MenuOrigin::ItemTracing:
-        plan = monthly::planFor(32, month, area, Audience::FD);
+        plan = monthly::planFor(32, month, area, Audience::FD, {}, year);
         break;
     case MenuOrigin::DummyIndividual:
     case MenuOrigin::DummySummarized:
-        plan = monthly::planFor(origin == MenuOrigin::DummyIndividual ? 29 : 30, month, area,
-                                Audience::DummyFD);
+        plan = monthly::planFor(origin == MenuOrigin::DummyIndividual ? 29 : 30, month, area, Audience::DummyFD, {}, year);
         break;
     default:
         break;
@@ -382,13 +382,13 @@ void ReportsArea::chooseArea() {
                 finish();
                 return;
             }
-            plan = monthly::planFor(26, month, area, Audience::FD);
+            plan = monthly::planFor(26, month, area, Audience::FD, {}, year);
             break;
         case 3: {
             const auto code = dialogs().input(monthly::individualCodePrompt(), QString());
             const QString dealer = code ? CleanEntry(*code) : QString();
             plan = monthly::planFor(24, month, area, Audience::CBC,
-                                    dealer.isEmpty() ? dealer : padCode(dealer, 6));
+                                    dealer.isEmpty() ? dealer : padCode(dealer, 6), year);
             break;
         }
         case 4:
@@ -400,17 +400,16 @@ void ReportsArea::chooseArea() {
                 finish();
                 return;
             }
-            plan = monthly::planFor(answer == Dialogs::Answer::Yes ? 28 : 25, month, area,
-                                    option == 4 ? Audience::CBC : Audience::FD);
+            plan = monthly::planFor(answer == Dialogs::Answer::Yes ? 28 : 25, month, area, option == 4 ? Audience::CBC : Audience::FD, {}, year);
             break;
         }
         case 5:
         case 6:
         case 7:
-            plan = monthly::planFor(26 - option, month, area, Audience::FD);
+            plan = monthly::planFor(26 - option, month, area, Audience::FD, {}, year);
             break;
         case 8:
-            plan = monthly::planFor(24, month, area, Audience::FD);
+            plan = monthly::planFor(24, month, area, Audience::FD, {}, year);
             break;
         case 10: {
             const CurrentUser &user = m_session.currentUser();
@@ -479,7 +478,8 @@ void ReportsArea::buildAndRun(const monthly::Plan &plan) {
 
 void ReportsArea::openRebates(int status, int month, const QString &area) {
     monthly::Plan plan;
-    plan.build = monthly::Build{monthly::Tables::Otc, RebateStatus(status), {}, month, area};
+    plan.build = monthly::Build{monthly::Tables::Otc, RebateStatus(status), {}, month, area,
+                                m_session.clock().today().year()};
     if (!buildTables(plan)) {
         resetScreen();
         return;
