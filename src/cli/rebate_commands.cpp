@@ -52,8 +52,8 @@ int rebate(const Invocation &inv) {
     auto user = namedUserRow(inv);
     if (!user)
         return fail(user.error());
-    if (const QString refusal = monthly::rebatesLevelRefusal(
-            inv.option(QStringLiteral("--user")).trimmed(), user->level);
+    const CurrentUser who = currentUserOf(*user, inv.option(QStringLiteral("--user")).trimmed());
+    if (const QString refusal = monthly::rebatesLevelRefusal(who.displayName, who.level);
         !refusal.isEmpty())
         return fail(refusal);
     FormulaNumbers formula;
@@ -79,9 +79,9 @@ int rebate(const Invocation &inv) {
         return fail(db.error());
     const RebateStatus kind = status == QLatin1String("2") ? RebateStatus::CBC : RebateStatus::FD;
     const monthly::Build build{monthly::Tables::Otc, kind, {}, month, area, clock.today().year()};
-    const BuildRun run = buildWorkTables(
-        *db, build, builderName(inv.option(QStringLiteral("--user")).trimmed()),
-        terminalBuildProgress());
+    const BuildRun run =
+        buildWorkTables(*db, build, builderName(inv.option(QStringLiteral("--user")).trimmed()),
+                        terminalBuildProgress());
     if (run.cancelled)
         return fail(QStringLiteral("Generation cancelled; no rebate was recorded."));
     if (!run.outcome.isDone())

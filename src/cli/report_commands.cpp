@@ -77,8 +77,8 @@ int report(const Invocation &inv) {
         }
         if (number == 26 && area == QLatin1String("XXXXXX"))
             return fail(monthly::allAreasRefusal());
-        const auto plan = monthly::planFor(number, month, area, audience, dealer,
-                                           yearClock.today().year());
+        const auto plan =
+            monthly::planFor(number, month, area, audience, dealer, yearClock.today().year());
         if (!plan)
             return cli::usage(monthlyUsage);
         formula0 = plan->formula0;
@@ -141,8 +141,9 @@ int report(const Invocation &inv) {
         auto db = Database::open(year);
         if (!db)
             return fail(db.error());
-        const BuildRun run = buildWorkTables(*db, *build, builderName(inv.option(QStringLiteral("--user"))),
-                                             terminalBuildProgress());
+        const BuildRun run =
+            buildWorkTables(*db, *build, builderName(inv.option(QStringLiteral("--user"))),
+                            terminalBuildProgress());
         if (run.cancelled)
             return fail(QStringLiteral("Generation cancelled; no report was made."));
         if (!run.outcome.isDone())
@@ -158,8 +159,8 @@ int report(const Invocation &inv) {
     }
     QFile out;
     if (!out.open(fileno(stdout), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
-        return fail(QStringLiteral("The standard output could not be opened: %1")
-                        .arg(out.errorString()));
+        return fail(
+            QStringLiteral("The standard output could not be opened: %1").arg(out.errorString()));
     if (Status s = writeReportText(*doc, out); !s)
         return fail(s.error());
     return 0;

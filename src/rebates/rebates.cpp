@@ -100,8 +100,7 @@ Result<QStringList> areaLines(Database &db, const QString &area) {
     return lines;
 }
 
-Result<QStringList> dealerLines(Database &db, const QString &type, const QString &area,
-                                int month) {
+Result<QStringList> dealerLines(Database &db, const QString &type, const QString &area, int month) {
     auto q = db.query(
         QStringLiteral(
             "SELECT DISTINCT o.fdcode, o.fdname, EXISTS (SELECT 1 FROM rebates r WHERE "
@@ -259,11 +258,13 @@ OutcomeOf<Accepted> acceptRebate(Database &db, const RebateForm &form) {
 }
 
 Result<QList<MonthRebate>> monthRebates(Database &db, RebateStatus status, int month) {
-    auto q = db.query(QStringLiteral("SELECT r.rowid, r.fdcode, r.fdname, NOT EXISTS (SELECT 1 "
-                                     "FROM tra t WHERE t.namecode = r.fdcode AND t.statcode = ?) "
-                                     "AND NOT coalesce(r.posted, 0) FROM rebates r WHERE r.monthz = ? AND r.statcode = ? "
-                                     "ORDER BY r.rowid"),
-                      {rebateStatusCode(status), month, rebateStatusCode(status)});
+    auto q = db.query(
+        QStringLiteral(
+            "SELECT r.rowid, r.fdcode, r.fdname, NOT EXISTS (SELECT 1 "
+            "FROM tra t WHERE t.namecode = r.fdcode AND t.statcode = ?) "
+            "AND NOT coalesce(r.posted, 0) FROM rebates r WHERE r.monthz = ? AND r.statcode = ? "
+            "ORDER BY r.rowid"),
+        {rebateStatusCode(status), month, rebateStatusCode(status)});
     if (!q)
         return q.status();
     QList<MonthRebate> rows;
@@ -288,9 +289,10 @@ QString orphanProgress(const QString &fdcode, double percent) {
 }
 
 Status deleteOrphan(Database &db, const MonthRebate &rebate, RebateStatus status) {
-    return db.exec(QStringLiteral("DELETE FROM rebates WHERE rowid = ? AND NOT coalesce(posted, 0) AND NOT "
-                                  "EXISTS (SELECT 1 FROM tra WHERE namecode = ? AND statcode = ?)"),
-                   {rebate.rowId, rebate.fdcode, rebateStatusCode(status)});
+    return db.exec(
+        QStringLiteral("DELETE FROM rebates WHERE rowid = ? AND NOT coalesce(posted, 0) AND NOT "
+                       "EXISTS (SELECT 1 FROM tra WHERE namecode = ? AND statcode = ?)"),
+        {rebate.rowId, rebate.fdcode, rebateStatusCode(status)});
 }
 
 QString printFormula(int month) {

@@ -51,8 +51,7 @@ Result<QStringList> typeLines(Database &db);
 Result<QStringList> areaLines(Database &db, const QString &area);
 // Dealers in the O.T.C. work table for the type and area: name + "-" + I.D. by name, "* " in
 // front of a dealer who has a rebate of the month.
-Result<QStringList> dealerLines(Database &db, const QString &type, const QString &area,
-                                int month);
+Result<QStringList> dealerLines(Database &db, const QString &type, const QString &area, int month);
 
 // The codes and names the lines carry.
 QString typeCodeOfLine(const QString &line);

@@ -32,11 +32,11 @@ protected:
         db = *Database::open(path);
         test::fillRebateFixture(db);
         // A second cosmetics buyer at Bacolod, and DIAZ's March rebate already posted.
-        ASSERT_TRUE(db.exec(QStringLiteral(
-                                "INSERT INTO otc VALUES ('000004', 'ABAD, LINA', '02', "
-                                "'COSMETICS', '000001', 'BACOLOD CITY, NEGROS OCCIDENTAL', "
-                                "'2010-03-03', '000104', 80, 0, 0)"))
-                        .ok());
+        ASSERT_TRUE(
+            db.exec(QStringLiteral("INSERT INTO otc VALUES ('000004', 'ABAD, LINA', '02', "
+                                   "'COSMETICS', '000001', 'BACOLOD CITY, NEGROS OCCIDENTAL', "
+                                   "'2010-03-03', '000104', 80, 0, 0)"))
+                .ok());
         ASSERT_TRUE(db.exec(QStringLiteral("UPDATE rebates SET posted = 1 WHERE fdcode = "
                                            "'000003'"))
                         .ok());
@@ -109,8 +109,7 @@ TEST_F(RebatesPanelTest, AddsEditsAndRefusesAPostedRebateByKeyboard) {
     EXPECT_EQ(f->amountLabel(4)->text(), "306.82");
     key(Qt::Key_F2);
     EXPECT_FALSE(panel.formulaBox()->isVisible());
-    EXPECT_EQ(stored("000001"),
-              (QVariantList{500.0, 25.0, 1.1, 20.0, 193.18, "SANTOS, MARIA C."}));
+    EXPECT_EQ(stored("000001"), (QVariantList{500.0, 25.0, 1.1, 20.0, 193.18, "SANTOS, MARIA C."}));
     ASSERT_EQ(focus(), panel.dealerList());
     EXPECT_EQ(panel.dealerList()->currentItem()->text(), "* SANTOS, MARIA C.-000001");
 

@@ -96,14 +96,14 @@ TEST_F(Rebates, AcceptAddsTheRowThenRewritesItWithTheCurrentGross) {
     ASSERT_TRUE(added.isDone()) << added.message().toStdString();
     EXPECT_TRUE(added.value().added);
     EXPECT_DOUBLE_EQ(added.value().credited, 193.18);
-    EXPECT_EQ(storedRow(QStringLiteral("000001"), 3),
-              (QVariantList{"02", "COSMETICS", "000001", "BACOLOD CITY, NEGROS OCCIDENTAL",
-                            "000001", "SANTOS, MARIA C.", "1", 500.0, 25.0, 1.1, 20.0, 193.18, 3,
-                            0}));
+    EXPECT_EQ(
+        storedRow(QStringLiteral("000001"), 3),
+        (QVariantList{"02", "COSMETICS", "000001", "BACOLOD CITY, NEGROS OCCIDENTAL", "000001",
+                      "SANTOS, MARIA C.", "1", 500.0, 25.0, 1.1, 20.0, 193.18, 3, 0}));
 
     // Another line reached the work table: the edit takes the gross as it is now.
-    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE otc SET discamount = 100 WHERE trano = '000105'"))
-                    .ok());
+    ASSERT_TRUE(
+        db.exec(QStringLiteral("UPDATE otc SET discamount = 100 WHERE trano = '000105'")).ok());
     auto edited = rebates::acceptRebate(db, santos({10, 1, 0}));
     ASSERT_TRUE(edited.isDone());
     EXPECT_FALSE(edited.value().added);

@@ -29,8 +29,8 @@ inline void fillMonthlyFixture(Database &db) {
              " Balance Forwarded", -50.0, 0.0, 0.0},
             {"000001", "SANTOS, MARIA C.", "02", "COSMETICS", "000001", bacolod, "2010-03-02",
              "000101", 306.82, 0.0, 0.0},
-            {"000001", "SANTOS, MARIA C.", "", "", "000001", bacolod, "2010-03-10", "00000012",
-             0.0, 400.0, 12.5},
+            {"000001", "SANTOS, MARIA C.", "", "", "000001", bacolod, "2010-03-10", "00000012", 0.0,
+             400.0, 12.5},
             {"000001", "SANTOS, MARIA C.", "02", "COSMETICS", "000001", bacolod, "2010-03-01",
              "REBATES", 6.82, 0.0, 0.0},
             {"000003", "DIAZ, ROSA", "01", "FASHION", "000002", "SILAY", "2010-03-05", "000201",
@@ -39,8 +39,8 @@ inline void fillMonthlyFixture(Database &db) {
            {{"000003", "DIAZ, ROSA", "01", "FASHION", "000002", "SILAY", "2010-03-06", "000202",
              250.0, 0.0, 1.0, 0.0, 250.0}});
     insert("INSERT INTO cash2 VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-           {{"000009", "LIM, ANA", "01", "FASHION", "000002", "SILAY", "2010-03-06", "000203",
-             99.0, 0.0, 1.0, 0.0, 99.0}});
+           {{"000009", "LIM, ANA", "01", "FASHION", "000002", "SILAY", "2010-03-06", "000203", 99.0,
+             0.0, 1.0, 0.0, 99.0}});
 }
 
 } // namespace lumo::test

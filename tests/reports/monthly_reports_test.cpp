@@ -38,8 +38,7 @@ TEST(MonthlyReports, IndividualSalesPerAreaRenderAsTheGoldenPages) {
     } cases[] = {{monthly::Audience::FD, "cbfdotc_fd"}, {monthly::Audience::CBC, "cbfdotc_cbc"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.golden);
-        const auto plan =
-            monthly::planFor(24, 3, QStringLiteral("XXXXXX"), c.audience, {}, 2010);
+        const auto plan = monthly::planFor(24, 3, QStringLiteral("XXXXXX"), c.audience, {}, 2010);
         ASSERT_TRUE(plan.has_value());
         engine.setFormula(0, plan->formula0);
         engine.setFormula(1, plan->formula1);

@@ -115,8 +115,8 @@ QLineEdit *FormulaPanel::field(int index) const {
 void FormulaPanel::recompute() {
     const FormulaNumbers n = numbers();
     m_formula = applyRebateFormula(m_grossValue, n.p1, n.p2, n.p3);
-    const double figures[] = {m_formula.gross, m_formula.discount, m_formula.net,
-                              m_formula.rebate, m_formula.netTotal};
+    const double figures[] = {m_formula.gross, m_formula.discount, m_formula.net, m_formula.rebate,
+                              m_formula.netTotal};
     for (int i = 0; i < 5; ++i)
         m_amounts[i]->setText(formatAmount(figures[i]));
     m_line1->setText(m_formula.firstLine());

@@ -171,11 +171,10 @@ void RebatesPanel::editDealer() {
     if (type.isEmpty() || area.isEmpty() || dealer.isEmpty())
         return;
     auto db = m_connection();
-    auto opening = db ? rebates::openRebate(*db, rebates::typeCodeOfLine(type),
-                                            rebates::areaCodeOfLine(area),
-                                            rebates::dealerCodeOfLine(dealer), m_month,
-                                            m_remembered.numbers())
-                      : Result<rebates::Opening>(db.status());
+    auto opening =
+        db ? rebates::openRebate(*db, rebates::typeCodeOfLine(type), rebates::areaCodeOfLine(area),
+                                 rebates::dealerCodeOfLine(dealer), m_month, m_remembered.numbers())
+           : Result<rebates::Opening>(db.status());
     if (!opening) {
         dialogs().warning(opening.error());
         return;
@@ -193,8 +192,9 @@ void RebatesPanel::editDealer() {
 void RebatesPanel::acceptFormula() {
     if (!m_formulaBox->isVisible())
         return;
-    rebates::RebateForm form{currentLine(Types), currentLine(Areas), currentLine(Dealers),
-                             m_status, m_month, m_formula->numbers()};
+    rebates::RebateForm form{
+        currentLine(Types),  currentLine(Areas), currentLine(Dealers), m_status, m_month,
+        m_formula->numbers()};
     auto db = m_connection();
     if (!db) {
         dialogs().warning(db.error());

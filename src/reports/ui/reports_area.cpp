@@ -4,11 +4,11 @@
 #include "reports/monthly_reports.h"
 #include "reports/report_engine.h"
 #include "reports/report_options.h"
-#include "reports/work_table_runs.h"
 #include "reports/ui/report_runner.h"
-#include "shell/work_areas.h"
+#include "reports/work_table_runs.h"
 #include "shell/session.h"
 #include "shell/ui/keso_form.h"
+#include "shell/work_areas.h"
 #include "stock/posting.h"
 #include "stock/posting_state.h"
 #include "store/clock.h"
@@ -75,8 +75,8 @@ void ReportsArea::buildLayout() {
     auto *page = new QVBoxLayout(this);
     m_main = new QWidget(this);
     page->addWidget(m_main, 1);
-    m_rebates = new RebatesPanel([this] { return m_session.openWorkingDatabase(); }, m_remembered,
-                                 this);
+    m_rebates =
+        new RebatesPanel([this] { return m_session.openWorkingDatabase(); }, m_remembered, this);
     page->addWidget(m_rebates, 1);
     m_rebates->hide();
     connect(m_rebates, &RebatesPanel::done, this, &ReportsArea::closeRebates);
@@ -369,7 +369,8 @@ void ReportsArea::chooseArea() {
         break;
     case MenuOrigin::DummyIndividual:
     case MenuOrigin::DummySummarized:
-        plan = monthly::planFor(origin == MenuOrigin::DummyIndividual ? 29 : 30, month, area, Audience::DummyFD, {}, year);
+        plan = monthly::planFor(origin == MenuOrigin::DummyIndividual ? 29 : 30, month, area,
+                                Audience::DummyFD, {}, year);
         break;
     default:
         break;
@@ -393,14 +394,14 @@ void ReportsArea::chooseArea() {
         }
         case 4:
         case 9: {
-            const auto answer = dialogs().question(monthly::outputQuestion(),
-                                                   Dialogs::Buttons::YesNoCancel,
-                                                   Dialogs::Answer::Yes);
+            const auto answer = dialogs().question(
+                monthly::outputQuestion(), Dialogs::Buttons::YesNoCancel, Dialogs::Answer::Yes);
             if (answer != Dialogs::Answer::Yes && answer != Dialogs::Answer::No) {
                 finish();
                 return;
             }
-            plan = monthly::planFor(answer == Dialogs::Answer::Yes ? 28 : 25, month, area, option == 4 ? Audience::CBC : Audience::FD, {}, year);
+            plan = monthly::planFor(answer == Dialogs::Answer::Yes ? 28 : 25, month, area,
+                                    option == 4 ? Audience::CBC : Audience::FD, {}, year);
             break;
         }
         case 5:
@@ -413,15 +414,14 @@ void ReportsArea::chooseArea() {
             break;
         case 10: {
             const CurrentUser &user = m_session.currentUser();
-            const QString refusal = monthly::rebatesLevelRefusal(user.userName, user.level);
+            const QString refusal = monthly::rebatesLevelRefusal(user.displayName, user.level);
             if (!refusal.isEmpty()) {
                 ShowMessage(refusal);
                 finish();
                 return;
             }
-            const auto answer = dialogs().question(monthly::rebatesQuestion(),
-                                                   Dialogs::Buttons::YesNoCancel,
-                                                   Dialogs::Answer::Yes);
+            const auto answer = dialogs().question(
+                monthly::rebatesQuestion(), Dialogs::Buttons::YesNoCancel, Dialogs::Answer::Yes);
             if (answer != Dialogs::Answer::Yes && answer != Dialogs::Answer::No) {
                 finish();
                 return;
@@ -455,7 +455,8 @@ bool ReportsArea::buildTables(const monthly::Plan &plan) {
         m_monthProgress->setValue(int(percent));
         letEventsThrough();
     };
-    const BuildRun run = buildWorkTables(*db, *plan.build, builderName(m_session.currentUser().userName), progress);
+    const BuildRun run =
+        buildWorkTables(*db, *plan.build, builderName(m_session.currentUser().userName), progress);
     if (run.cancelled || m_cancel)
         return false;
     if (run.outcome.isRefused() || run.outcome.isInUse()) {
@@ -478,7 +479,11 @@ void ReportsArea::buildAndRun(const monthly::Plan &plan) {
 
 void ReportsArea::openRebates(int status, int month, const QString &area) {
     monthly::Plan plan;
-    plan.build = monthly::Build{monthly::Tables::Otc, RebateStatus(status), {}, month, area,
+    plan.build = monthly::Build{monthly::Tables::Otc,
+                                RebateStatus(status),
+                                {},
+                                month,
+                                area,
                                 m_session.clock().today().year()};
     if (!buildTables(plan)) {
         resetScreen();
@@ -754,9 +759,8 @@ ReportsWorkArea::ReportsWorkArea(KESOForm &form, Session &session)
         if (form.openAreaIndex() == int(workareas::Reports))
             form.additionalReportsMenu()->menuAction()->setVisible(shown);
     });
-    QObject::connect(m_area, &ReportsArea::tabsEnabled, &form, [&form](bool enabled) {
-        form.kesoTab()->tabBar()->setEnabled(enabled);
-    });
+    QObject::connect(m_area, &ReportsArea::tabsEnabled, &form,
+                     [&form](bool enabled) { form.kesoTab()->tabBar()->setEnabled(enabled); });
     form.setMenuHandler(KESOForm::MenuItem::SecretariesPerArea, [area = m_area] {
         if (area)
             area->secretaryList();
