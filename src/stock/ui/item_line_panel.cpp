@@ -222,6 +222,11 @@ void ItemLinePanel::buildLayout() {
     layout->addLayout(buttons);
 }
 
+void ItemLinePanel::setOwnerDisplay(QWidget *display) {
+    if (auto *box = qobject_cast<QVBoxLayout *>(layout()))
+        box->insertWidget(1, display);
+}
+
 void ItemLinePanel::fitOver() {
     if (QWidget *p = parentWidget())
         setGeometry(p->rect());
