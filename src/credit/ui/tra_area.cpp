@@ -83,6 +83,9 @@ const FieldSpec kFields[] = {
 const QList<int> kDisplayFields = {TraOutletNameField, TraMemberNameField, TraAddressField,
                                    TraPersonnelField,  TraPersonnelNameField, TraStatusField,
                                    TraTypeField,       TraUplineField,     TraUplineNameField};
+const QList<int> kNameFields = {TraOutletNameField, TraMemberNameField, TraAddressField,
+                                TraPersonnelNameField, TraUplineNameField};
+constexpr int kNameWidth = 160;
 const QList<int> kHiddenFields = {TraDiscountField, TraDiscount2Field, TraDiscount3Field};
 
 QString savedMessage(const QString &number) {
@@ -146,6 +149,7 @@ TraArea::TraArea(Session &session, QWidget *parent)
         b->setToolTip(QStringLiteral("List only the T.R.A.s of type %1")
                           .arg(QLatin1String(kFilters[k].type)));
         b->setAutoDefault(true);
+        b->setMaximumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 24);
         connect(b, &QPushButton::clicked, this, [this, k] { filterList(k); });
         m_filterButtons << b;
     }
@@ -167,6 +171,8 @@ TraArea::TraArea(Session &session, QWidget *parent)
     m_memberStatus->setObjectName(QStringLiteral("TMemberStatus"));
     m_personnelStatus = new QLabel(screen());
     m_personnelStatus->setObjectName(QStringLiteral("TPersonnelStatus"));
+    m_memberStatus->setToolTip(QStringLiteral("The member's status"));
+    m_personnelStatus->setToolTip(QStringLiteral("The personnel's status"));
     m_typeBlink = new BlinkingAlert(field(TraTypeField), QColor(Qt::gray), QColor(Qt::white), this);
     m_typeBlink->setStoppedColor(QColor(Qt::black));
 
@@ -230,9 +236,8 @@ void TraArea::buildFields() {
         field(i)->setReadOnly(true);
         field(i)->setFocusPolicy(Qt::NoFocus);
     }
-    for (int i : {TraOutletNameField, TraMemberNameField, TraAddressField, TraPersonnelNameField,
-                  TraUplineNameField})
-        field(i)->setMinimumWidth(160);
+    for (int i : kNameFields)
+        field(i)->setMinimumWidth(kNameWidth);
     for (int i : kHiddenFields) {
         field(i)->hide();
         fieldLabel(i)->hide();
@@ -253,42 +258,50 @@ void TraArea::buildFields() {
 }
 
 void TraArea::buildLayout() {
+    // Codes in column 1, names from column 2 to the list; the time, the day counter and the
+    // status descriptions stand in column 3 beside the short rows.
     auto *grid = new QGridLayout;
-    auto row = [&](int r, int label, int code, int name) {
-        grid->addWidget(fieldLabel(label), r, 0);
+    auto row = [&](int r, int index, int name) {
+        grid->addWidget(fieldLabel(index), r, 0);
         if (name < 0) {
-            grid->addWidget(field(code), r, 1, 1, 2);
+            grid->addWidget(field(index), r, 1, 1, index == TraAddressField ? 3 : 2);
         } else {
-            grid->addWidget(field(code), r, 1);
-            grid->addWidget(field(name), r, 2);
+            grid->addWidget(field(index), r, 1);
+            grid->addWidget(field(name), r, 2, 1, 2);
         }
     };
-    row(0, TraNoField, TraNoField, -1);
-    row(1, TraDateField, TraDateField, -1);
-    row(2, TraOutletField, TraOutletField, TraOutletNameField);
-    row(3, TraMemberField, TraMemberField, TraMemberNameField);
-    row(4, TraAddressField, TraAddressField, -1);
-    row(5, TraPersonnelField, TraPersonnelField, TraPersonnelNameField);
+    row(0, TraNoField, -1);
+    row(1, TraDateField, -1);
+    row(2, TraOutletField, TraOutletNameField);
+    row(3, TraMemberField, TraMemberNameField);
+    row(4, TraAddressField, -1);
+    row(5, TraPersonnelField, TraPersonnelNameField);
     grid->addWidget(fieldLabel(TraStatusField), 6, 0);
+    grid->addWidget(field(TraStatusField), 6, 1);
     auto *statusRow = new QHBoxLayout;
-    statusRow->addWidget(field(TraStatusField));
     statusRow->addWidget(fieldLabel(TraTypeField));
     statusRow->addWidget(field(TraTypeField));
-    grid->addLayout(statusRow, 6, 1, 1, 2);
-    field(TraStatusField)->setMaximumWidth(60);
+    statusRow->addSpacing(12);
+    statusRow->addWidget(m_memberStatus);
+    statusRow->addSpacing(12);
+    statusRow->addWidget(m_personnelStatus);
+    statusRow->addStretch();
+    grid->addLayout(statusRow, 6, 2, 1, 2);
     field(TraTypeField)->setMaximumWidth(80);
-    row(7, TraUplineField, TraUplineField, TraUplineNameField);
+    row(7, TraUplineField, TraUplineNameField);
+    field(TraNoField)->setMaximumWidth(field(TraMemberField)->minimumWidth() + 40);
+    field(TraDateField)->setMaximumWidth(240);
     grid->setColumnStretch(2, 1);
 
-    // What stands beside the header: the time, the day counter and the two status descriptions.
-    auto *side = new QVBoxLayout;
-    side->addWidget(m_timeLabel);
-    side->addWidget(m_dayLabel);
-    side->addWidget(m_dayText);
-    side->addStretch();
-    side->addWidget(m_memberStatus);
-    side->addWidget(m_personnelStatus);
-    side->addStretch();
+    auto *timeBox = new QHBoxLayout;
+    timeBox->addWidget(m_timeLabel);
+    timeBox->addStretch();
+    grid->addLayout(timeBox, 0, 3);
+    auto *dayBox = new QHBoxLayout;
+    dayBox->addWidget(m_dayLabel);
+    dayBox->addWidget(m_dayText);
+    dayBox->addStretch();
+    grid->addLayout(dayBox, 1, 3);
 
     auto *listBox = new QVBoxLayout;
     listBox->addWidget(countLabel());
@@ -298,11 +311,13 @@ void TraArea::buildLayout() {
     filters->addWidget(m_filterLabel);
     listBox->addLayout(filters);
     listBox->addWidget(documentList());
+    documentList()->setFixedWidth(documentList()->fontMetrics().horizontalAdvance(
+                                      QStringLiteral("000000-OTC-P")) +
+                                  48);
 
     auto *top = new QHBoxLayout;
-    top->addLayout(grid, 4);
-    top->addLayout(side, 1);
-    top->addLayout(listBox, 1);
+    top->addLayout(grid, 1);
+    top->addLayout(listBox);
 
     auto *totals = new QGridLayout;
     for (int i = 0; i < m_totals.size(); ++i)
@@ -343,6 +358,11 @@ void TraArea::setText(int index, const QString &text) {
     m_filling = true;
     m_fields->setQuietly(index, text);
     m_filling = false;
+    // A name shows whole: the window scrolls to it where the screen is narrow.
+    if (kNameFields.contains(index)) {
+        QLineEdit *f = field(index);
+        f->setMinimumWidth(std::max(kNameWidth, f->fontMetrics().horizontalAdvance(text) + 16));
+    }
 }
 
 void TraArea::focusField(int index) {

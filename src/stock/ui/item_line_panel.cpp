@@ -147,6 +147,8 @@ void ItemLinePanel::buildFields() {
     m_title->setObjectName(QStringLiteral("ItemTitle"));
     m_party = new QLabel(this);
     m_party->setObjectName(QStringLiteral("ItemParty"));
+    // A member's whole name may be longer than the panel is wide.
+    m_party->setWordWrap(true);
     m_type = new QLabel(this);
     m_type->setObjectName(QStringLiteral("ItemType"));
     m_iou = new QLabel(this);

@@ -1,6 +1,7 @@
 #include "stock/ui/lines_grid.h"
 
 #include "store/formats.h"
+#include "store/ui/grid_columns.h"
 
 #include <QHeaderView>
 #include <QTableWidget>
@@ -19,6 +20,8 @@ QTableWidget *makeLinesGrid(QWidget *parent, const QString &objectName) {
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->setStretchLastSection(true);
+    grid->setWordWrap(false);
+    keepColumnsFitted(grid);
     return grid;
 }
 
@@ -41,6 +44,7 @@ void showLineRows(QTableWidget *grid, const QList<StoredLine> &lines) {
             grid->setItem(r, c, item);
         }
     }
+    fitColumns(grid);
     if (!lines.isEmpty())
         grid->selectRow(int(lines.size()) - 1);
 }
