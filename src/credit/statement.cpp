@@ -401,6 +401,24 @@ Result<Statement> PutStatementTRA(Database &year, const QString &scratchPath,
     return s;
 }
 
+Result<Statement> statementTwice(Database &year, const QString &scratchPath,
+                                 const StatementRequest &request, const QDateTime &now,
+                                 int &creditCheckState) {
+    // One transaction: the first build's stored nets and discounts exist only for the second.
+    UnitOfWork work(year);
+    if (!work.started())
+        return work.started();
+    auto first = PutStatementTRA(year, scratchPath, request, now, creditCheckState);
+    if (!first)
+        return first;
+    auto second = PutStatementTRA(year, scratchPath, request, now, creditCheckState);
+    if (!second)
+        return second;
+    if (Status s = work.commit(); !s)
+        return s;
+    return second;
+}
+
 Status PutORReceipt(Database &year, const QString &scratchPath, const QString &member,
                     const QString &orno, const QDate &orDate, const QDate &orDueDate,
                     const QString &cashierName) {
@@ -488,13 +506,10 @@ OutcomeOf<TraPreview> previewTra(Database &year, const QString &scratchPath, con
                                      {withPreviewMark(recdesc), trano});
                 !s)
                 return Outcome::failed(s.error());
-        // Twice: the second run sees the nets and discounts the first one stored.
-        for (int run = 0; run < 2; ++run) {
-            auto s = PutStatementTRA(year, scratchPath, request, now, preview.state);
-            if (!s)
-                return Outcome::failed(s.error());
-            preview.statement = std::move(*s);
-        }
+        auto s = statementTwice(year, scratchPath, request, now, preview.state);
+        if (!s)
+            return Outcome::failed(s.error());
+        preview.statement = std::move(*s);
         if (Status s = work.commit(); !s)
             return Outcome::failed(s.error());
     }

@@ -121,6 +121,12 @@ Result<Statement> PutStatementTRA(Database &year, const QString &scratchPath,
                                   const StatementRequest &request, const QDateTime &now,
                                   int &creditCheckState);
 
+// The statement built twice in a row, as every caller that prints or checks a T.R.A. builds it;
+// the second build is the one returned (and left in the scratch file).
+Result<Statement> statementTwice(Database &year, const QString &scratchPath,
+                                 const StatementRequest &request, const QDateTime &now,
+                                 int &creditCheckState);
+
 // The receipt block (TRA5) of an O.R.: the amount with its surcharge under "On-Time", "Past
 // Due" or "Adv. Payment" by the O.R. date against its due date, and its prompt discount.
 Status PutORReceipt(Database &year, const QString &scratchPath, const QString &member,

@@ -1,17 +1,12 @@
 #include "cli_run.h"
 #include "credit_year.h"
-
-#include <QFile>
+#include "golden.h"
 
 #include <gtest/gtest.h>
 
 using namespace lumo;
 
 namespace {
-
-QString goldenPath(const QString &name) {
-    return QStringLiteral(QT_TESTCASE_SOURCEDIR "/credit/golden/") + name + ".txt";
-}
 
 // A dealer with an earlier O.T.C. T.R.A. partly paid, a new one of two groups, a cash sale and a
 // receipt paid three days before its due date.
@@ -62,15 +57,7 @@ TEST(TraReport, TheStatementReadsAsTheDealerGetsIt) {
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
 
-    QFile golden(goldenPath("tra"));
-    if (qEnvironmentVariableIntValue("LUMO_UPDATE_GOLDEN") == 1) {
-        ASSERT_TRUE(golden.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        golden.write(run.out.toUtf8());
-    } else {
-        ASSERT_TRUE(golden.open(QIODevice::ReadOnly))
-            << "missing " << golden.fileName().toStdString();
-        EXPECT_EQ(run.out.toStdString(), QString::fromUtf8(golden.readAll()).toStdString());
-    }
+    test::expectGolden(run.out, QStringLiteral(QT_TESTCASE_SOURCEDIR "/credit/golden/tra.txt"));
 }
 
 // The cash sale and the O.R. print with their receipt blocks; the separate paper shows the O.R.
