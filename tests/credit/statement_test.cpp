@@ -3,8 +3,13 @@
 #include "cli_run.h"
 #include "credit_year.h"
 
+#include "reports/engine/text_dump.h"
+#include "reports/report_engine.h"
+#include "store/clock.h"
 #include "store/formats.h"
 #include "store/scratch_file.h"
+
+#include <QCoreApplication>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -334,6 +339,49 @@ TEST(StatementCli, PreviewsAndPrintsTheStatement) {
     const auto missing = test::runCli({"--db", y.path, "statement", "999"});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(missing.err.trimmed(), "T.R.A. No. 000999 not found.");
+}
+
+} // namespace
+
+namespace {
+
+// Past due and over the limit at once: the higher state stands, with its own warning.
+TEST(Statement, OverTheLimitOutranksPastDue) {
+    StatementYear y;
+    y.tra("000099", "2010-02-01", "09:00:00 AM", "2010-03-03", "OTC", 800); // past due
+    overTheLimit(y);
+    auto p = previewTra(y.db, y.scratch->path(), "000101", false, {}, kNow);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p.value().state, kCreditCheckOverLimit);
+    EXPECT_EQ(p.value().warning, kCreditLimitReached);
+    EXPECT_DOUBLE_EQ(y.tra4().value("pab").toDouble(), 4800);
+}
+
+// The blank form: every statement table emptied; the form still prints its captions, once.
+TEST(Statement, TheBlankFormPrintsCaptionsOnly) {
+    StatementYear y;
+    overTheLimit(y);
+    ASSERT_TRUE(previewTra(y.db, y.scratch->path(), "000101", false, {}, kNow));
+    ASSERT_TRUE(PutORReceipt(y.db, y.scratch->path(), kMember, "00000001", QDate(2010, 3, 1),
+                             QDate(2010, 3, 1), {}));
+    ASSERT_TRUE(clearStatement(y.scratch->path()));
+    for (const char *table : {"TRA1", "TRA2", "TRA3", "TRA4", "TRA5"})
+        EXPECT_EQ(y.pad.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table)->toInt(), 0)
+            << table;
+
+    Clock clock;
+    ReportEngine engine(QCoreApplication::applicationDirPath(), clock);
+    engine.setWorkingDatabase(y.path);
+    engine.setScratchDatabase(y.scratch->path());
+    engine.setPreprintedTra(false);
+    auto doc = engine.render(engine.prepare(34, {}, {}));
+    ASSERT_TRUE(doc) << doc.error().toStdString();
+    ASSERT_EQ(doc->pages.size(), 1);
+    const QString text = textDump(*doc);
+    EXPECT_TRUE(text.contains("TRUST RECEIPT AGREEMENT"));
+    EXPECT_TRUE(text.contains("Schedule of Unpaid Due Dates"));
+    EXPECT_FALSE(text.contains("SANTOS"));
+    EXPECT_FALSE(text.contains("5,500.00"));
 }
 
 } // namespace
