@@ -331,18 +331,26 @@ INSTANTIATE_TEST_SUITE_P(Journal, JournalTest, testing::ValuesIn(kCases),
 TEST(Journal, PayJournalKeepsSmallDiscountsAndTheScratchFileHoldsTheTables) {
     CreditYear year;
     JournalCase c{"", {kA, {"000102", "2010-03-05", "10:00:00 AM", "2010-04-01", 500, 29.70, 560}},
-                  {{"2010-03-30", "02:00:00 PM", "2010-04-01", 1500}}, "2010-03-31", nullptr,
+                  {{"2010-03-30", "02:00:00 PM", "2010-04-01", 1000}}, "2010-03-31", nullptr,
                   {}, {}, 0};
     fill(year, c);
     auto journal =
         buildJournal(year.db, QLatin1String(kMember), QDate(2010, 3, 31), QTime(), {}, false);
     ASSERT_TRUE(journal) << journal.error().toStdString();
     ASSERT_EQ(journal->rows.size(), 1u);
-    EXPECT_TRUE(journal->rows[0].paid);
-    EXPECT_DOUBLE_EQ(journal->rows[0].promptDisc, 0);
+    EXPECT_FALSE(journal->rows[0].paid);
+    EXPECT_DOUBLE_EQ(journal->rows[0].promptDisc, 0) << "60.00 - 59.70 is under 0.50";
     ASSERT_EQ(journal->payRows.size(), 1u);
+    EXPECT_DOUBLE_EQ(journal->payRows[0].promptDisc, 0.30);
+    EXPECT_DOUBLE_EQ(journal->unpaid, 500);
+
+    // Paid in full: settled in the journal, never in the payjournal.
+    year.exec(QStringLiteral("UPDATE ofr SET amount = 1500"));
+    journal =
+        buildJournal(year.db, QLatin1String(kMember), QDate(2010, 3, 31), QTime(), {}, false);
+    ASSERT_TRUE(journal);
+    EXPECT_TRUE(journal->rows[0].paid);
     EXPECT_FALSE(journal->payRows[0].paid);
-    EXPECT_DOUBLE_EQ(journal->payRows[0].promptDisc, 0.30); // 60.00 - 59.70
 
     const QString scratchPath = year.files.make(FileKind::Scratch);
     auto scratch = Database::open(scratchPath);
