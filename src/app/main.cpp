@@ -1,4 +1,5 @@
 #include "credit/ui/schedule_setup.h"
+#include "credit/ui/tra_work_area.h"
 #include "members/ui/member_work_area.h"
 #include "reports/ui/reports_area.h"
 #include "setup/ui/setup_area.h"
@@ -61,6 +62,7 @@ int main(int argc, char **argv) {
         if (form) {
             lumo::registerScheduleSetup(*form, session);
             lumo::registerStockAreas(*form, session);
+            lumo::registerTraArea(*form, session);
         }
     });
     logForm.show();
