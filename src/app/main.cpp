@@ -1,3 +1,4 @@
+#include "cashier/ui/pay_form.h"
 #include "credit/ui/schedule_setup.h"
 #include "members/ui/member_work_area.h"
 #include "reports/ui/reports_area.h"
@@ -61,6 +62,7 @@ int main(int argc, char **argv) {
         if (form) {
             lumo::registerScheduleSetup(*form, session);
             lumo::registerStockAreas(*form, session);
+            form->setPaymentsWindow([form, &session] { lumo::openPayForm(session, form); });
         }
     });
     logForm.show();

@@ -31,15 +31,11 @@ QString orDetailsCaption() {
     return QStringLiteral("Supervisor O.R. Details Editor  vWin.8");
 }
 
-QString dateOnlyMessage() {
-    return QStringLiteral("Only date values are allowed here.");
-}
-
 Outcome checkOrDetails(const OrDetailsEntry &entry) {
     bool ok = false;
     parseNumber(entry.amount, &ok);
     if (!ok)
-        return Outcome::refused(numericOnlyMessage(), OrAmountField);
+        return Outcome::refused(numericValuesOnlyMessage(), OrAmountField);
     if (!fieldDate(entry.orDate).isValid())
         return Outcome::refused(dateOnlyMessage(), OrDateField);
     if (!fieldDate(entry.dueDate).isValid())

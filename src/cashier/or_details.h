@@ -30,7 +30,6 @@ struct OrDetailsEntry {
 enum OrDetailsField { OrAmountField = 0, OrDateField = 1, OrDueDateField = 2 };
 
 QString orDetailsCaption(); // "Supervisor O.R. Details Editor  vWin.8"
-QString dateOnlyMessage();  // "Only date values are allowed here."
 
 // The checks of Update in order; a refusal names the field to reset.
 Outcome checkOrDetails(const OrDetailsEntry &entry);

@@ -18,6 +18,16 @@ bool above(double a, double b) {
     return roundAmount(a) - roundAmount(b) > 0.004;
 }
 
+// Positive when (a date, a time) is later than (b date, b time); a missing time is the start of
+// the day. Times of day compare as times, never as their "hh:mm:ss AM" text.
+int compareMoments(const QDate &ad, const QTime &at, const QDate &bd, const QTime &bt) {
+    if (ad != bd)
+        return ad > bd ? 1 : -1;
+    const int ta = at.isValid() ? at.msecsSinceStartOfDay() : 0;
+    const int tb = bt.isValid() ? bt.msecsSinceStartOfDay() : 0;
+    return ta == tb ? 0 : (ta > tb ? 1 : -1);
+}
+
 struct DatedTra {
     QString trano;
     QDate date;
@@ -37,12 +47,8 @@ Result<QList<DatedTra>> datedTras(Database &db, const QString &member) {
         rows.append({q->value(0).toString(), parseDate(q->value(1).toString()),
                      parseTime(q->value(2).toString()), q->value(3).toLongLong()});
     std::stable_sort(rows.begin(), rows.end(), [](const DatedTra &a, const DatedTra &b) {
-        if (a.date != b.date)
-            return a.date > b.date;
-        const int ta = a.time.isValid() ? a.time.msecsSinceStartOfDay() : 0;
-        const int tb = b.time.isValid() ? b.time.msecsSinceStartOfDay() : 0;
-        if (ta != tb)
-            return ta > tb;
+        if (int c = compareMoments(a.date, a.time, b.date, b.time))
+            return c > 0;
         return a.order > b.order;
     });
     return rows;
@@ -79,6 +85,15 @@ Result<QList<DueRow>> readDueList(Database &scratch) {
     return rows;
 }
 
+Result<QList<DueRow>> memberDues(Database &year, const QString &member,
+                                 const QString &scratchPath) {
+    // Interim until the journal builder lands: the journal the scratch file holds.
+    (void)year, (void)member;
+    if (scratchPath.isEmpty())
+        return QList<DueRow>();
+    return withDatabase(scratchPath, [](Database &scratch) { return readDueList(scratch); });
+}
+
 std::optional<DueRow> firstUnpaid(const QList<DueRow> &rows) {
     if (rows.isEmpty() || rows.first().paid)
         return std::nullopt;
@@ -104,6 +119,38 @@ Result<QStringList> memberTraNumbers(Database &db, const QString &member) {
     for (const DatedTra &r : *rows)
         numbers << r.trano;
     return numbers;
+}
+
+Result<QList<MemberReceipt>> memberReceipts(Database &db, const QString &member) {
+    auto q = db.query(QStringLiteral("SELECT DISTINCT paycode, Dates, times, ORNo, duedate FROM "
+                                     "ofr WHERE paycode = ?"),
+                      {member});
+    if (!q)
+        return q.status();
+    QList<MemberReceipt> rows;
+    while (q->next())
+        rows.append({q->value(3).toString(), parseDate(q->value(1).toString()),
+                     parseTime(q->value(2).toString()), parseDate(q->value(4).toString())});
+    std::stable_sort(rows.begin(), rows.end(), [](const MemberReceipt &a, const MemberReceipt &b) {
+        if (int c = compareMoments(a.date, a.time, b.date, b.time))
+            return c > 0;
+        return a.orNumber > b.orNumber;
+    });
+    return rows;
+}
+
+Result<QList<CashReceipt>> cashReceipts(Database &db, const QString &member) {
+    auto q = db.query(QStringLiteral("SELECT rightstr(nameadd, 8) AS prn, TRANo, tratype, Dates "
+                                     "FROM tra WHERE NameCode = ? AND tratype = 'CSH' ORDER BY "
+                                     "prn DESC"),
+                      {member});
+    if (!q)
+        return q.status();
+    QList<CashReceipt> rows;
+    while (q->next())
+        rows.append({q->value(0).toString(), q->value(1).toString(), q->value(2).toString(),
+                     parseDate(q->value(3).toString())});
+    return rows;
 }
 
 Result<std::optional<ReceiptSource>> receiptSource(Database &db, const QString &member) {
@@ -173,8 +220,12 @@ QString adjustmentRemarks() {
     return QStringLiteral("* Adjustment O.R. *");
 }
 
-QString numericOnlyMessage() {
+QString numericValuesOnlyMessage() {
     return QStringLiteral("Only numeric values are allowed here.");
+}
+
+QString dateOnlyMessage() {
+    return QStringLiteral("Only date values are allowed here.");
 }
 
 QString refreshFirstMessage() {
@@ -183,6 +234,18 @@ QString refreshFirstMessage() {
 
 QString noMemberMessage() {
     return QStringLiteral("There's no Member to display at this very moment.");
+}
+
+QString noTraMessage(const QString &member) {
+    return QStringLiteral("Member %1 has no T.R.A.").arg(member);
+}
+
+QString noUnpaidDueMessage(const QString &member) {
+    return QStringLiteral("Member %1 has no unpaid due date.").arg(member);
+}
+
+QString orDateLockedMessage() {
+    return QStringLiteral("The O.R. date of this user is always today's date.");
 }
 
 Result<PaymentProposal> proposePayment(Database &db, const QString &member, const DueRow &row,
@@ -226,10 +289,10 @@ Outcome checkPayment(const PaymentProposal &proposal, const PaymentEntry &entry)
     bool ok = false;
     const double amount = parseNumber(entry.amount, &ok);
     if (!ok)
-        return Outcome::refused(numericOnlyMessage(), AmountField);
+        return Outcome::refused(numericValuesOnlyMessage(), AmountField);
     const double surcharge = parseNumber(entry.surcharge, &ok);
     if (!ok)
-        return Outcome::refused(numericOnlyMessage(), SurchargeField);
+        return Outcome::refused(numericValuesOnlyMessage(), SurchargeField);
     if (above(amount, proposal.totalBalance))
         return Outcome::refused(
             QStringLiteral("Payment should not be greater than the Total Balance amount."),

@@ -32,6 +32,11 @@ Result<QList<DueRow>> readDueList(Database &scratch);
 // The earliest unpaid due date: the first row of the list when it is unpaid.
 std::optional<DueRow> firstUnpaid(const QList<DueRow> &rows);
 
+// The due list of the member as the payments window shows it: his journal as of his newest
+// T.R.A., every payment counted, evaluated; also stored into the scratch file when one is given.
+Result<QList<DueRow>> memberDues(Database &year, const QString &member,
+                                 const QString &scratchPath);
+
 // Every member who has a T.R.A., by name.
 struct PayingMember {
     QString name;
@@ -40,6 +45,24 @@ struct PayingMember {
 Result<QList<PayingMember>> payingMembers(Database &db);
 // The member's T.R.A.s, newest first (date, then time of day).
 Result<QStringList> memberTraNumbers(Database &db, const QString &member);
+
+// The member's provisional receipts, newest first (date, time of day, number).
+struct MemberReceipt {
+    QString orNumber;
+    QDate date;
+    QTime time;
+    QDate dueDate;
+};
+Result<QList<MemberReceipt>> memberReceipts(Database &db, const QString &member);
+// The member's cash sales by receipt number (the last 8 characters of the address), highest
+// first.
+struct CashReceipt {
+    QString receiptNumber;
+    QString trano;
+    QString tratype;
+    QDate date;
+};
+Result<QList<CashReceipt>> cashReceipts(Database &db, const QString &member);
 
 // The member's T.R.A. record whose status, type, payer, personnel and outlet a receipt
 // carries: the newest of them.
@@ -95,9 +118,15 @@ struct PaymentEntry {
 };
 enum PaymentField { AmountField = 0, SurchargeField = 1, TypeOfPaymentField = 2, RemarksField = 3 };
 
-QString numericOnlyMessage();     // "Only numeric values are allowed here."
+QString numericValuesOnlyMessage(); // "Only numeric values are allowed here."
+QString dateOnlyMessage();        // "Only date values are allowed here."
 QString refreshFirstMessage();    // "You have to click Display Details button first ..."
 QString noMemberMessage();        // "There's no Member to display at this very moment."
+// What the command line says where the window offers no payment at all.
+QString noTraMessage(const QString &member);
+QString noUnpaidDueMessage(const QString &member);
+// A user whom the window gives today's date without asking.
+QString orDateLockedMessage();
 
 // The checks of Post, in order; a refusal names the field to reset.
 Outcome checkPayment(const PaymentProposal &proposal, const PaymentEntry &entry);

@@ -289,7 +289,7 @@ TEST(PaymentPost, TwoCashiersPostingAtOnceNeverShareAnORNumber) {
     ASSERT_TRUE(errors[0].isEmpty()) << errors[0].toStdString();
     ASSERT_TRUE(errors[1].isEmpty()) << errors[1].toStdString();
     const QStringList all = numbers[0] + numbers[1];
-    EXPECT_EQ(QSet<QString>(all.begin(), all.end()).size(), 2 * kEach);
+    EXPECT_EQ(QSet<QString>(all.begin(), all.end()).size(), 2 * kEach) << all.join(' ').toStdString();
     EXPECT_EQ(year.receipts(), 2 * kEach);
 }
 
