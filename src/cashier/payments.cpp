@@ -66,32 +66,32 @@ Result<double> paidAgainst(Database &db, const QString &member, const QDate &due
 
 } // namespace
 
-Result<QList<DueRow>> readDueList(Database &scratch) {
-    auto q = scratch.query(QStringLiteral("SELECT months, duedate, credits, payment, promptdisc, "
-                                          "paid FROM journal ORDER BY paid, duedate, months"));
-    if (!q)
-        return q.status();
-    QList<DueRow> rows;
-    while (q->next()) {
-        DueRow r;
-        r.month = q->value(0).toInt();
-        r.dueDate = parseDate(q->value(1).toString());
-        r.credits = q->value(2).toDouble();
-        r.payment = q->value(3).toDouble();
-        r.promptDisc = q->value(4).toDouble();
-        r.paid = q->value(5).toInt() != 0;
-        rows.append(r);
-    }
-    return rows;
-}
-
 Result<QList<DueRow>> memberDues(Database &year, const QString &member,
                                  const QString &scratchPath) {
-    // Interim until the journal builder lands: the journal the scratch file holds.
-    (void)year, (void)member;
-    if (scratchPath.isEmpty())
+    auto tras = datedTras(year, member);
+    if (!tras)
+        return tras.status();
+    if (tras->isEmpty())
         return QList<DueRow>();
-    return withDatabase(scratchPath, [](Database &scratch) { return readDueList(scratch); });
+    // As of the newest T.R.A., with every payment counted whatever its date.
+    const DatedTra &newest = tras->first();
+    JournalOptions options;
+    options.countAllPayments = true;
+    auto noDiscount = memberNoDiscount(year, member, newest.date, newest.time);
+    if (!noDiscount)
+        return noDiscount.status();
+    auto journal = buildJournal(year, member, newest.date, newest.time, options, *noDiscount);
+    if (!journal)
+        return journal.status();
+    if (!scratchPath.isEmpty()) {
+        Status stored = withDatabase(scratchPath, [&](Database &scratch) {
+            return storeJournal(scratch, *journal);
+        });
+        if (!stored)
+            return stored;
+    }
+    const std::vector<JournalRow> list = journal->dueList();
+    return QList<DueRow>(list.begin(), list.end());
 }
 
 std::optional<DueRow> firstUnpaid(const QList<DueRow> &rows) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "credit/journal.h"
 #include "store/database.h"
 #include "store/outcome.h"
 #include "store/result.h"
@@ -17,18 +18,9 @@ namespace lumo {
 // proposal for the earliest unpaid due date and the receipt that a payment writes. The
 // payments window and `lumo-cli pay` run the same calls.
 
-// One row of the due list (the journal of the scratch file).
-struct DueRow {
-    int month = 0;
-    QDate dueDate;
-    double credits = 0;
-    double payment = 0;
-    double promptDisc = 0;
-    bool paid = false;
-};
+// One row of the due list: one due date of the member's journal.
+using DueRow = JournalRow;
 
-// The due list as shown: unpaid rows first, then by due date and month.
-Result<QList<DueRow>> readDueList(Database &scratch);
 // The earliest unpaid due date: the first row of the list when it is unpaid.
 std::optional<DueRow> firstUnpaid(const QList<DueRow> &rows);
 

@@ -386,7 +386,8 @@ void PayForm::displayDetails() {
     if (m_memberTras.isEmpty()) {
         showDues({}, QString());
     } else {
-        auto rows = memberDues(*db, code, QString());
+        const auto scratch = m_session.scratchDatabase();
+        auto rows = memberDues(*db, code, scratch ? *scratch : QString());
         if (!rows)
             dialogs().warning(rows.error());
         showDues(rows ? *rows : QList<DueRow>(), selectedName());
