@@ -114,9 +114,7 @@ bool OrDetailsForm::left(int index) {
 
 void OrDetailsForm::refuse(int index, const QString &message, const QString &reset) {
     dialogs().warning(message);
-    QLineEdit *f = m_fields[index];
-    f->setText(reset);
-    SelectAllAndFocus(f);
+    m_fields[index]->setText(reset);
 }
 
 void OrDetailsForm::update() {
@@ -149,10 +147,19 @@ bool OrDetailsForm::eventFilter(QObject *watched, QEvent *event) {
         entered(index);
     } else if (event->type() == QEvent::FocusOut &&
                focusLeavesField(f, static_cast<QFocusEvent *>(event))) {
-        left(index);
+        // The focus is already on its way elsewhere: bring it back once it has arrived.
+        if (!left(index))
+            QTimer::singleShot(0, f, [f] { SelectAllAndFocus(f); });
     } else if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         const int n = int(m_fields.size());
+        const bool moves = isEnterKey(key) || key->key() == Qt::Key_Down ||
+                           key->key() == Qt::Key_Up;
+        if (moves && !left(index)) {
+            SelectAllAndFocus(f);
+            entered(index);
+            return true;
+        }
         if (isEnterKey(key)) {
             if (index + 1 < n)
                 m_fields[index + 1]->setFocus(Qt::TabFocusReason);

@@ -122,7 +122,8 @@ PayForm::PayForm(Session &session, QWidget *parent)
     m_dues->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_dues->setSelectionMode(QAbstractItemView::SingleSelection);
     m_dues->verticalHeader()->hide();
-    m_dues->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_dues->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_dues->horizontalHeader()->setStretchLastSection(true);
     m_dues->installEventFilter(this);
 
     m_receipts = new QListWidget(this);
@@ -145,8 +146,8 @@ PayForm::PayForm(Session &session, QWidget *parent)
     right->addLayout(lists, 2);
 
     auto *body = new QHBoxLayout;
-    body->addLayout(left, 2);
-    body->addLayout(right, 3);
+    body->addLayout(left, 1);
+    body->addLayout(right, 2);
     auto *outer = new QVBoxLayout(this);
     outer->setMenuBar(bar);
     outer->addLayout(body);
@@ -266,7 +267,7 @@ void PayForm::buildPanel() {
     grid->addWidget(m_info, 4, 0, 1, 2);
     m_post = new QPushButton(QStringLiteral("&Post..."), m_panel);
     m_cancel = new QPushButton(QStringLiteral("&Cancel..."), m_panel);
-    m_post->setAutoDefault(false);
+    m_post->setAutoDefault(true); // Enter on a focused Post posts
     m_cancel->setAutoDefault(false);
     connect(m_post, &QPushButton::clicked, this, &PayForm::post);
     connect(m_cancel, &QPushButton::clicked, this, &PayForm::cancelPayment);
