@@ -8,9 +8,9 @@
 namespace lumo {
 
 Result<OrDetails> readOrDetails(Database &db, const QString &orNumber, const QDate &today) {
-    auto row = db.firstRow(
-        QStringLiteral("SELECT amount, Dates, duedate FROM ofr WHERE ORNo = ? LIMIT 1"),
-        {orNumber});
+    auto row =
+        db.firstRow(QStringLiteral("SELECT amount, Dates, duedate FROM ofr WHERE ORNo = ? LIMIT 1"),
+                    {orNumber});
     if (!row)
         return row.status();
     OrDetails d;
@@ -47,10 +47,10 @@ Outcome updateOrDetails(Database &db, const QString &orNumber, const OrDetailsEn
     if (Outcome checked = checkOrDetails(entry); !checked)
         return checked;
     const double amount = roundAmount(parseNumber(entry.amount));
-    return Outcome::from(db.exec(
-        QStringLiteral("UPDATE ofr SET amount = ?, Dates = ?, duedate = ? WHERE ORNo = ?"),
-        {amount, storedDate(fieldDate(entry.orDate)), storedDate(fieldDate(entry.dueDate)),
-         orNumber}));
+    return Outcome::from(
+        db.exec(QStringLiteral("UPDATE ofr SET amount = ?, Dates = ?, duedate = ? WHERE ORNo = ?"),
+                {amount, storedDate(fieldDate(entry.orDate)), storedDate(fieldDate(entry.dueDate)),
+                 orNumber}));
 }
 
 } // namespace lumo

@@ -84,9 +84,8 @@ Result<QList<DueRow>> memberDues(Database &year, const QString &member,
     if (!journal)
         return journal.status();
     if (!scratchPath.isEmpty()) {
-        Status stored = withDatabase(scratchPath, [&](Database &scratch) {
-            return storeJournal(scratch, *journal);
-        });
+        Status stored = withDatabase(
+            scratchPath, [&](Database &scratch) { return storeJournal(scratch, *journal); });
         if (!stored)
             return stored;
     }

@@ -26,8 +26,7 @@ std::optional<DueRow> firstUnpaid(const QList<DueRow> &rows);
 
 // The due list of the member as the payments window shows it: his journal as of his newest
 // T.R.A., every payment counted, evaluated; also stored into the scratch file when one is given.
-Result<QList<DueRow>> memberDues(Database &year, const QString &member,
-                                 const QString &scratchPath);
+Result<QList<DueRow>> memberDues(Database &year, const QString &member, const QString &scratchPath);
 
 // Every member who has a T.R.A., by name.
 struct PayingMember {
@@ -90,10 +89,10 @@ struct PaymentProposal {
     QDate orDate;
     QDate effectiveDue;
     PaymentStatus status = PaymentStatus::OnTime;
-    double totalBalance = 0;   // credits - payment (- prompt discount unless past due)
-    double rate = 0;           // the surcharge bracket's rate, a fraction
-    double surcharge = 0;      // rate x total balance when past due
-    double promptToGrant = 0;  // the row's prompt discount unless past due
+    double totalBalance = 0;  // credits - payment (- prompt discount unless past due)
+    double rate = 0;          // the surcharge bracket's rate, a fraction
+    double surcharge = 0;     // rate x total balance when past due
+    double promptToGrant = 0; // the row's prompt discount unless past due
     QString remarks;
 };
 Result<PaymentProposal> proposePayment(Database &db, const QString &member, const DueRow &row,
@@ -111,9 +110,9 @@ struct PaymentEntry {
 enum PaymentField { AmountField = 0, SurchargeField = 1, TypeOfPaymentField = 2, RemarksField = 3 };
 
 QString numericValuesOnlyMessage(); // "Only numeric values are allowed here."
-QString dateOnlyMessage();        // "Only date values are allowed here."
-QString refreshFirstMessage();    // "You have to click Display Details button first ..."
-QString noMemberMessage();        // "There's no Member to display at this very moment."
+QString dateOnlyMessage();          // "Only date values are allowed here."
+QString refreshFirstMessage();      // "You have to click Display Details button first ..."
+QString noMemberMessage();          // "There's no Member to display at this very moment."
 // What the command line says where the window offers no payment at all.
 QString noTraMessage(const QString &member);
 QString noUnpaidDueMessage(const QString &member);

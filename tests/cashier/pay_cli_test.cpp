@@ -52,11 +52,13 @@ TEST(PayCli, EveryRefusalExitsOneWithTheWindowsMessageAndWritesNothing) {
     const Case cases[] = {
         {{"200", "abc"}, "cashier1", "Only numeric values are allowed here."},
         {{"200", "100", "--surcharge", "x"}, "cashier1", "Only numeric values are allowed here."},
-        {{"200", "1500.01"}, "cashier1",
+        {{"200", "1500.01"},
+         "cashier1",
          "Payment should not be greater than the Total Balance amount."},
         {{"200", "0"}, "cashier1", "Payment should be greater than zero."},
         {{"200", "100", "--date", "02/30/2026"}, "cashier1", "Only date values are allowed here."},
-        {{"200", "100", "--date", "03/01/2026"}, "viewer1",
+        {{"200", "100", "--date", "03/01/2026"},
+         "viewer1",
          "The O.R. date of this user is always today's date."},
         {{"999", "100"}, "cashier1", "Member 000999 has no T.R.A."},
     };
@@ -101,9 +103,9 @@ TEST(PayCli, PaysTheEarliestDueDateOnTimeThenLateWithItsSurchargeUntilSettled) {
     const auto early = year.pay("2026-03-12", {"300", "800", "--date", "03/10/2026"});
     ASSERT_EQ(early.exitCode, 0) << early.err.toStdString();
     EXPECT_EQ(json(early)["status"].toString(), "On Time");
-    EXPECT_EQ(year.value("SELECT remarks || '|' || Dates FROM ofr WHERE paycode = '000300'")
-                  .toString(),
-              "* Adjustment O.R. *|2026-03-10");
+    EXPECT_EQ(
+        year.value("SELECT remarks || '|' || Dates FROM ofr WHERE paycode = '000300'").toString(),
+        "* Adjustment O.R. *|2026-03-10");
 }
 
 } // namespace

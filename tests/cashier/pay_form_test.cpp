@@ -51,9 +51,7 @@ protected:
     }
     QWidget *focus() const { return QApplication::focusWidget(); }
     void key(Qt::Key k) { QTest::keyClick(focus(), k); }
-    QString due(int row, int column) const {
-        return form->dueList()->item(row, column)->text();
-    }
+    QString due(int row, int column) const { return form->dueList()->item(row, column)->text(); }
     QLineEdit *payField(int i) const { return form->paymentField(i); }
 
     PayYear year;
@@ -67,8 +65,7 @@ protected:
 
 TEST_F(PayFormTest, ACashierTakesAPaymentByKeyboard) {
     open();
-    EXPECT_EQ(form->windowTitle(),
-              " Cashier's Area vWin.8       March 2, 2026 (10:00:00 AM)");
+    EXPECT_EQ(form->windowTitle(), " Cashier's Area vWin.8       March 2, 2026 (10:00:00 AM)");
     ASSERT_EQ(focus(), form->memberList());
     ASSERT_EQ(form->memberList()->rowCount(), 2);
 

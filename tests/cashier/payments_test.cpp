@@ -1,7 +1,7 @@
 #include "cashier/payments.h"
 
-#include "store/formats.h"
 #include "../stock/year_copy.h"
+#include "store/formats.h"
 
 #include <gtest/gtest.h>
 
@@ -40,11 +40,11 @@ struct PayYear {
     }
     void tra(const QString &member, const QString &no, const QString &date, const QString &time,
              const QString &statcode) {
-        exec(QStringLiteral("INSERT INTO tra (TRANo, Dates, times, NameCode, namedesc, statcode, "
-                            "tratype, reccode, recdesc, outcode, outdesc) VALUES (?, ?, ?, ?, ?, "
-                            "?, 'OTC', 'P' || ?, 'CLERK ' || ?, 'A' || ?, 'TOWN ' || ?)"),
-             {no, date, time, member, QStringLiteral("DEALER ") + member, statcode, no, no, no,
-              no});
+        exec(
+            QStringLiteral("INSERT INTO tra (TRANo, Dates, times, NameCode, namedesc, statcode, "
+                           "tratype, reccode, recdesc, outcode, outdesc) VALUES (?, ?, ?, ?, ?, "
+                           "?, 'OTC', 'P' || ?, 'CLERK ' || ?, 'A' || ?, 'TOWN ' || ?)"),
+            {no, date, time, member, QStringLiteral("DEALER ") + member, statcode, no, no, no, no});
     }
     QSqlRecord receipt(const QString &orno) {
         return *db.firstRow(QStringLiteral("SELECT * FROM ofr WHERE ORNo = ?"), {orno});
@@ -80,10 +80,9 @@ TEST(PaymentProposal, SundayDueDatesArePaidOnTimeOnMondayAndLateOnTuesday) {
     };
     // Credits 1,500.00, paid 500.00, prompt discount 20.00 left.
     const Case cases[] = {
-        {"Sunday due, paid Monday", kSunday, kSunday.addDays(1), PaymentStatus::OnTime, 980, 0,
-         20},
-        {"Sunday due, paid Tuesday", kSunday, kSunday.addDays(2), PaymentStatus::PastDue, 1000,
-         30, 0},
+        {"Sunday due, paid Monday", kSunday, kSunday.addDays(1), PaymentStatus::OnTime, 980, 0, 20},
+        {"Sunday due, paid Tuesday", kSunday, kSunday.addDays(2), PaymentStatus::PastDue, 1000, 30,
+         0},
         {"Sunday due, paid that Sunday", kSunday, kSunday, PaymentStatus::Advance, 980, 0, 20},
         {"Friday due, paid that Friday", QDate(2026, 2, 27), QDate(2026, 2, 27),
          PaymentStatus::OnTime, 980, 0, 20},
@@ -130,9 +129,8 @@ TEST(PaymentOrDate, PopDateCashGivesLevelThreeTodayButStillAsksLevelFour) {
         bool popDateCash;
         bool asks;
     };
-    const Case cases[] = {{1, false, false}, {2, true, false},  {3, false, true},
-                          {3, true, false},  {4, true, true},   {4, false, true},
-                          {5, true, true}};
+    const Case cases[] = {{1, false, false}, {2, true, false}, {3, false, true}, {3, true, false},
+                          {4, true, true},   {4, false, true}, {5, true, true}};
     for (const Case &c : cases)
         EXPECT_EQ(asksOrDate(c.level, c.popDateCash), c.asks)
             << "level " << c.level << " PopDateCash " << c.popDateCash;
@@ -172,18 +170,18 @@ TEST(PaymentPost, EachRefusalInItsOrderWithItsFieldAndNothingWritten) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.amount);
-        auto posted = postPayment(year.db, *p,
-                                  entry(QLatin1String(c.amount), QLatin1String(c.surcharge),
-                                        QLatin1String(c.type)),
-                                  kNoon);
+        auto posted = postPayment(
+            year.db, *p,
+            entry(QLatin1String(c.amount), QLatin1String(c.surcharge), QLatin1String(c.type)),
+            kNoon);
         ASSERT_TRUE(posted.isRefused());
         EXPECT_EQ(posted.message(), c.message);
         EXPECT_EQ(posted.field(), c.field);
     }
     EXPECT_EQ(year.receipts(), 0);
     // Thousands separators, a lower-case mode and a surcharge alone are accepted.
-    EXPECT_TRUE(checkPayment(*p, entry(QStringLiteral("980.00"), QStringLiteral("0"),
-                                       QStringLiteral(" check "))));
+    EXPECT_TRUE(checkPayment(
+        *p, entry(QStringLiteral("980.00"), QStringLiteral("0"), QStringLiteral(" check "))));
     EXPECT_TRUE(checkPayment(*p, entry(QStringLiteral("0"), QStringLiteral("1,000.00"))));
 }
 
@@ -289,7 +287,8 @@ TEST(PaymentPost, TwoCashiersPostingAtOnceNeverShareAnORNumber) {
     ASSERT_TRUE(errors[0].isEmpty()) << errors[0].toStdString();
     ASSERT_TRUE(errors[1].isEmpty()) << errors[1].toStdString();
     const QStringList all = numbers[0] + numbers[1];
-    EXPECT_EQ(QSet<QString>(all.begin(), all.end()).size(), 2 * kEach) << all.join(' ').toStdString();
+    EXPECT_EQ(QSet<QString>(all.begin(), all.end()).size(), 2 * kEach)
+        << all.join(' ').toStdString();
     EXPECT_EQ(year.receipts(), 2 * kEach);
 }
 

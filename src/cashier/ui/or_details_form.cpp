@@ -2,6 +2,7 @@
 
 #include "cashier/or_details.h"
 #include "cashier/payments.h"
+#include "cashier/ui/field_ring.h"
 #include "shell/session.h"
 #include "store/clock.h"
 #include "store/field_checks.h"
@@ -129,8 +130,8 @@ void OrDetailsForm::update() {
         return;
     }
     auto db = m_session.openWorkingDatabase();
-    const Outcome written = db ? updateOrDetails(*db, m_orNumber, entry)
-                               : Outcome::failed(db.error());
+    const Outcome written =
+        db ? updateOrDetails(*db, m_orNumber, entry) : Outcome::failed(db.error());
     // The receipt keeps its old values; say so rather than close as if it were written.
     if (written.isFailed())
         dialogs().warning(written.message());
@@ -152,29 +153,14 @@ bool OrDetailsForm::eventFilter(QObject *watched, QEvent *event) {
             QTimer::singleShot(0, f, [f] { SelectAllAndFocus(f); });
     } else if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        const int n = int(m_fields.size());
-        const bool moves = isEnterKey(key) || key->key() == Qt::Key_Down ||
-                           key->key() == Qt::Key_Up;
-        if (moves && !left(index)) {
+        // A refused text stays where it was typed.
+        if (isRingKey(key) && !left(index)) {
             SelectAllAndFocus(f);
             entered(index);
             return true;
         }
-        if (isEnterKey(key)) {
-            if (index + 1 < n)
-                m_fields[index + 1]->setFocus(Qt::TabFocusReason);
-            else
-                m_update->setFocus(Qt::TabFocusReason);
+        if (moveInRing(m_fields, index, key, m_update))
             return true;
-        }
-        if (key->key() == Qt::Key_Down) {
-            m_fields[(index + 1) % n]->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-        if (key->key() == Qt::Key_Up) {
-            m_fields[(index + n - 1) % n]->setFocus(Qt::TabFocusReason);
-            return true;
-        }
     }
     return QDialog::eventFilter(watched, event);
 }

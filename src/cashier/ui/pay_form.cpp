@@ -1,6 +1,7 @@
 #include "cashier/ui/pay_form.h"
 
 #include "cashier/or_details.h"
+#include "cashier/ui/field_ring.h"
 #include "cashier/ui/or_details_form.h"
 #include "reports/report_engine.h"
 #include "reports/ui/report_runner.h"
@@ -233,9 +234,8 @@ void PayForm::buildMenus(QMenuBar *bar) {
     const QString chat = QDir(m_session.programDir()).filePath(kChatProgram);
     QAction *chatItem = add(utilities, Item::Chat, QStringLiteral("Login to Chat Room"));
     chatItem->setEnabled(QFileInfo(chat).isExecutable());
-    connect(chatItem, &QAction::triggered, this, [this, chat] {
-        QProcess::startDetached(chat, {m_session.currentUser().displayName});
-    });
+    connect(chatItem, &QAction::triggered, this,
+            [this, chat] { QProcess::startDetached(chat, {m_session.currentUser().displayName}); });
 }
 
 void PayForm::buildPanel() {
@@ -360,8 +360,8 @@ void PayForm::barcodeEntered() {
         if (m_members->item(i, 1)->text().compare(code, Qt::CaseInsensitive) == 0)
             found = i;
     if (found >= 0) {
-        m_members->setCurrentCell(found, m_members->currentColumn() < 0 ? 0
-                                                                        : m_members->currentColumn());
+        m_members->setCurrentCell(found,
+                                  m_members->currentColumn() < 0 ? 0 : m_members->currentColumn());
         displayDetails();
     } else {
         m_barcode->setText(QStringLiteral("NOT FOUND"));
@@ -411,8 +411,7 @@ void PayForm::showDues(const QList<DueRow> &rows, const QString &caption) {
         m_dues->setItem(i, CreditsColumn, cell(formatAmount(r.credits), right));
         m_dues->setItem(i, PaymentColumn, cell(formatAmount(r.payment), right));
         m_dues->setItem(i, PromptColumn, cell(formatAmount(r.promptDisc), right));
-        m_dues->setItem(i, PaidColumn,
-                        cell(r.paid ? QStringLiteral("Yes") : QStringLiteral("No")));
+        m_dues->setItem(i, PaidColumn, cell(r.paid ? QStringLiteral("Yes") : QStringLiteral("No")));
     }
     if (firstUnpaid(rows)) {
         auto *button = new QPushButton(formatAmount(rows.first().payment), m_dues);
@@ -579,22 +578,8 @@ void PayForm::toggleTypeOfPayment() {
 }
 
 bool PayForm::payFieldKey(int index, QKeyEvent *key) {
-    const int n = int(m_payFields.size());
-    if (isEnterKey(key)) {
-        if (index + 1 < n)
-            m_payFields[index + 1]->setFocus(Qt::TabFocusReason);
-        else
-            m_post->setFocus(Qt::TabFocusReason);
+    if (moveInRing(m_payFields, index, key, m_post))
         return true;
-    }
-    if (key->key() == Qt::Key_Down) {
-        m_payFields[(index + 1) % n]->setFocus(Qt::TabFocusReason);
-        return true;
-    }
-    if (key->key() == Qt::Key_Up) {
-        m_payFields[(index + n - 1) % n]->setFocus(Qt::TabFocusReason);
-        return true;
-    }
     if (key->key() == Qt::Key_Insert && index == TypeOfPaymentField) {
         toggleTypeOfPayment();
         return true;

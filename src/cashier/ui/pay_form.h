@@ -28,8 +28,14 @@ class Session;
 class PayForm : public QDialog {
     Q_OBJECT
 public:
-    enum DueColumn { MonthColumn, DueDateColumn, CreditsColumn, PaymentColumn, PromptColumn,
-                     PaidColumn };
+    enum DueColumn {
+        MonthColumn,
+        DueDateColumn,
+        CreditsColumn,
+        PaymentColumn,
+        PromptColumn,
+        PaidColumn
+    };
     enum class Item {
         PrintBlankTra,
         PreprintedTra,
