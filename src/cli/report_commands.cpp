@@ -3,8 +3,10 @@
 #include "cli/commands.h"
 
 #include "reports/engine/report_output.h"
+#include "reports/monthly_reports.h"
 #include "reports/report_engine.h"
 #include "reports/report_options.h"
+#include "reports/work_table_runs.h"
 #include "stock/stock_documents.h"
 #include "store/clock.h"
 #include "store/formats.h"
@@ -16,6 +18,11 @@
 namespace lumo::cli {
 
 namespace {
+
+// The monthly reports run as GENERATE runs them: the work tables built first.
+bool isMonthlyReport(int number) {
+    return (number >= 19 && number <= 21) || (number >= 24 && number <= 30) || number == 32;
+}
 
 int report(const Invocation &inv) {
     const QString usageLine = QStringLiteral(
@@ -33,8 +40,52 @@ int report(const Invocation &inv) {
     if (year.isEmpty())
         return fail(error);
     QString formula0 = inv.option(QStringLiteral("--formula0"));
+    QString formula1 = inv.option(QStringLiteral("--formula1"));
     QString textB = inv.option(QStringLiteral("--text-b"));
-    if (inv.has(QStringLiteral("--month"))) {
+    std::optional<monthly::Build> build;
+    if (isMonthlyReport(number) && inv.has(QStringLiteral("--month"))) {
+        const QString monthlyUsage = QStringLiteral(
+            "report 19..21|24..30|32 --month 1..12 [--area CODE|XXXXXX] [--status 1|2] "
+            "[--dealer ID] (--pdf FILE | --text)");
+        bool okMonth = false;
+        const int month = inv.option(QStringLiteral("--month")).toInt(&okMonth);
+        const QString status = inv.option(QStringLiteral("--status"));
+        if (!okMonth || (inv.has(QStringLiteral("--status")) && status != QLatin1String("1") &&
+                         status != QLatin1String("2")))
+            return cli::usage(monthlyUsage);
+        QString area = CleanEntry(inv.option(QStringLiteral("--area")));
+        if (area.isEmpty() && number != 27)
+            return cli::usage(monthlyUsage);
+        if (area != QLatin1String("XXXXXX") && !area.isEmpty())
+            area = padCode(area, 6);
+        QString dealer = CleanEntry(inv.option(QStringLiteral("--dealer")));
+        if (!dealer.isEmpty())
+            dealer = padCode(dealer, 6);
+        // A dealer code is option 3's individual C.B.C. report.
+        const auto audience = number == 29 || number == 30 ? monthly::Audience::DummyFD
+                              : status == QLatin1String("2") || !dealer.isEmpty()
+                                  ? monthly::Audience::CBC
+                                  : monthly::Audience::FD;
+        if (!dealer.isEmpty() && number != 24)
+            return cli::usage(monthlyUsage);
+        Clock yearClock;
+        if (inv.has(QStringLiteral("--today")) || inv.has(QStringLiteral("--time"))) {
+            const auto now = inv.now(&error);
+            if (!now)
+                return fail(error);
+            yearClock.set(*now);
+        }
+        if (number == 26 && area == QLatin1String("XXXXXX"))
+            return fail(monthly::allAreasRefusal());
+        const auto plan =
+            monthly::planFor(number, month, area, audience, dealer, yearClock.today().year());
+        if (!plan)
+            return cli::usage(monthlyUsage);
+        formula0 = plan->formula0;
+        formula1 = plan->formula1;
+        textB = plan->selection;
+        build = plan->build;
+    } else if (inv.has(QStringLiteral("--month"))) {
         bool okMonth = false;
         const int month = inv.option(QStringLiteral("--month")).toInt(&okMonth);
         const auto summary = reportoptions::monthSummaryReport(number, okMonth ? month : 0);
@@ -78,13 +129,25 @@ int report(const Invocation &inv) {
     if (inv.has(QStringLiteral("--users")))
         engine.addFileInUse(inv.option(QStringLiteral("--users")));
     engine.setFormula(0, formula0);
-    engine.setFormula(1, inv.option(QStringLiteral("--formula1")));
+    engine.setFormula(1, formula1);
     const ReportJob job = engine.prepare(number, inv.option(QStringLiteral("--text-a")), textB);
     // Refuse an output over one of the files before anything is read or drawn.
     if (toPdf) {
         if (Status s = checkOutputPath(inv.option(QStringLiteral("--pdf")), engine.filesInUse(job));
             !s)
             return fail(s.error());
+    }
+    if (build) {
+        auto db = Database::open(year);
+        if (!db)
+            return fail(db.error());
+        const BuildRun run =
+            buildWorkTables(*db, *build, builderName(inv.option(QStringLiteral("--user"))),
+                            terminalBuildProgress());
+        if (run.cancelled)
+            return fail(QStringLiteral("Generation cancelled; no report was made."));
+        if (!run.outcome.isDone())
+            return fail(run.outcome.message());
     }
     auto doc = engine.render(job);
     if (!doc)
@@ -96,8 +159,8 @@ int report(const Invocation &inv) {
     }
     QFile out;
     if (!out.open(fileno(stdout), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
-        return fail(QStringLiteral("The standard output could not be opened: %1")
-                        .arg(out.errorString()));
+        return fail(
+            QStringLiteral("The standard output could not be opened: %1").arg(out.errorString()));
     if (Status s = writeReportText(*doc, out); !s)
         return fail(s.error());
     return 0;
@@ -107,7 +170,8 @@ const Registrar reportCommand{
     {QStringLiteral("report"),
      QStringLiteral(
          "report NUMBER [--formula0 TEXT] [--formula1 TEXT] [--text-a TEXT] [--text-b TEXT] "
-         "[--month M] [--number N] [--date MM/DD/YYYY] [--dir PROGRAM-DIR] (--pdf FILE | --text)"),
+         "[--month M] [--area CODE] [--status S] [--dealer ID] [--number N] [--date MM/DD/YYYY] "
+         "[--dir PROGRAM-DIR] (--pdf FILE | --text)"),
      QStringLiteral("renders a report over the year's files to PDF or text"), report, true}};
 
 } // namespace
