@@ -1,10 +1,11 @@
 // Renders any report headless: to a PDF file, or as the plain-text dump of its pages.
 
-#include "cli/commands.h"
+#include "cli/build_commands.h"
 
 #include "reports/engine/report_output.h"
 #include "reports/report_engine.h"
 #include "reports/report_options.h"
+#include "reports/work_table_reports.h"
 #include "stock/stock_documents.h"
 #include "store/clock.h"
 #include "store/formats.h"
@@ -33,8 +34,43 @@ int report(const Invocation &inv) {
     if (year.isEmpty())
         return fail(error);
     QString formula0 = inv.option(QStringLiteral("--formula0"));
+    QString formula1 = inv.option(QStringLiteral("--formula1"));
     QString textB = inv.option(QStringLiteral("--text-b"));
-    if (inv.has(QStringLiteral("--month"))) {
+    // A report over work tables: its builders run first, under the work-table lock, which is
+    // held until the pages are drawn.
+    std::optional<WorkTableLock> lock;
+    if (inv.has(QStringLiteral("--area")) || inv.has(QStringLiteral("--dealer"))) {
+        int month = 0;
+        QString area;
+        if (!monthAndArea(inv, &month, &area) || inv.has(QStringLiteral("--number")))
+            return usage(QStringLiteral(
+                "report NUMBER --month 1..12 --area CODE [--dealer ID] (--pdf FILE | --text)"));
+        const auto now = inv.now(&error);
+        if (!now)
+            return fail(error);
+        const QString dealer = inv.has(QStringLiteral("--dealer"))
+                                   ? padCode(CleanEntry(inv.option(QStringLiteral("--dealer"))), 6)
+                                   : QString();
+        const auto plan = workTableReport(number, month, area, dealer, now->date().year());
+        if (!plan.isDone())
+            return fail(plan.message());
+        auto db = Database::open(year);
+        if (!db)
+            return fail(db.error());
+        const QString user = inv.has(QStringLiteral("--user"))
+                                 ? inv.option(QStringLiteral("--user")).trimmed().toUpper()
+                                 : QString::fromLocal8Bit(qgetenv("USER")).toUpper();
+        auto taken = WorkTableLock::take(*db, user);
+        if (!taken.isDone())
+            return fail(taken.message());
+        lock.emplace(std::move(taken.value()));
+        const BuildRun run = buildForReport(*db, *lock, plan.value(), terminalBuildOptions());
+        if (!run.ok())
+            return finishBuild(run);
+        formula0 = plan.value().formula0;
+        formula1 = plan.value().formula1;
+        textB = plan.value().selection;
+    } else if (inv.has(QStringLiteral("--month"))) {
         bool okMonth = false;
         const int month = inv.option(QStringLiteral("--month")).toInt(&okMonth);
         const auto summary = reportoptions::monthSummaryReport(number, okMonth ? month : 0);
@@ -78,7 +114,7 @@ int report(const Invocation &inv) {
     if (inv.has(QStringLiteral("--users")))
         engine.addFileInUse(inv.option(QStringLiteral("--users")));
     engine.setFormula(0, formula0);
-    engine.setFormula(1, inv.option(QStringLiteral("--formula1")));
+    engine.setFormula(1, formula1);
     const ReportJob job = engine.prepare(number, inv.option(QStringLiteral("--text-a")), textB);
     // Refuse an output over one of the files before anything is read or drawn.
     if (toPdf) {
@@ -96,8 +132,8 @@ int report(const Invocation &inv) {
     }
     QFile out;
     if (!out.open(fileno(stdout), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
-        return fail(QStringLiteral("The standard output could not be opened: %1")
-                        .arg(out.errorString()));
+        return fail(
+            QStringLiteral("The standard output could not be opened: %1").arg(out.errorString()));
     if (Status s = writeReportText(*doc, out); !s)
         return fail(s.error());
     return 0;
@@ -107,7 +143,8 @@ const Registrar reportCommand{
     {QStringLiteral("report"),
      QStringLiteral(
          "report NUMBER [--formula0 TEXT] [--formula1 TEXT] [--text-a TEXT] [--text-b TEXT] "
-         "[--month M] [--number N] [--date MM/DD/YYYY] [--dir PROGRAM-DIR] (--pdf FILE | --text)"),
+         "[--month M] [--area CODE] [--dealer ID] [--number N] [--date MM/DD/YYYY] "
+         "[--dir PROGRAM-DIR] (--pdf FILE | --text)"),
      QStringLiteral("renders a report over the year's files to PDF or text"), report, true}};
 
 } // namespace
