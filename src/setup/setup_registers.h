@@ -15,7 +15,8 @@ namespace lumo {
 struct SetupRegisters {
     // A path is opened by each call; a connection handed in serves every call.
     explicit SetupRegisters(const ConnectionSource &database = {})
-        : database(database.path())
+        : source(database)
+        , database(database.path())
         , areas(database)
         , ranges(database)
         , secretaries(database)
@@ -27,6 +28,8 @@ struct SetupRegisters {
         return table == CodeTable::Types ? types : descriptions;
     }
 
+    // Where the services and the setup library's panels get their connection.
+    ConnectionSource source;
     // The yearly database the grids read their rows from.
     QString database;
     AreaRegister areas;

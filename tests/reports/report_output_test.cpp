@@ -2,6 +2,8 @@
 #include "list_fixture.h"
 #include "temp_files.h"
 
+#include "store/statistics.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -62,6 +64,8 @@ protected:
     void SetUp() override {
         m_year = m_files.make(FileKind::Year);
         test::fillListFixture(m_year);
+        // As a year opened once has them: the command would otherwise store them first.
+        ASSERT_TRUE(refreshStatistics(m_year));
         m_companion = m_files.make(FileKind::Companion);
         m_users = m_files.makeUsers();
         // A program folder of our own, so that its scratch files and template are ours too.

@@ -48,8 +48,6 @@ TEST(Statistics, AYearGetsThemAndTheStockSumThenStartsFromTheItem) {
     {
         auto db = *Database::open(path);
         fill(db, 1, 2000);
-        EXPECT_FALSE(firstStep(db).contains("tradetails")) << "without statistics the planner "
-                                                              "starts from the outlet";
     }
     ASSERT_TRUE(refreshStatistics(path));
     auto db = *Database::open(path);

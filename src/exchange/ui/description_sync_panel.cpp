@@ -95,7 +95,7 @@ void DescriptionSyncPanel::synchronize() {
     m_cancel->setFocus(Qt::OtherFocusReason);
 
     SyncOutcome outcome;
-    auto db = Database::open(m_database);
+    auto db = m_database.open();
     if (!db) {
         outcome.failed = true;
         outcome.error = db.error();

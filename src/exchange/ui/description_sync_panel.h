@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/connection_source.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -21,8 +23,8 @@ class DescriptionSyncPanel : public QWidget {
 public:
     explicit DescriptionSyncPanel(QWidget *parent = nullptr);
 
-    void setDatabase(const QString &path) { m_database = path; }
-    const QString &database() const { return m_database; }
+    void setDatabase(const ConnectionSource &database) { m_database = database; }
+    const QString &database() const { return m_database.path(); }
     // The six setup pages, in their order.
     void attachTabs(QTabWidget *tabs);
     // The button's caption and state for a setup page.
@@ -51,7 +53,7 @@ protected:
 private:
     void setTabsEnabled(bool enabled);
 
-    QString m_database;
+    ConnectionSource m_database;
     QPointer<QTabWidget> m_tabs;
     int m_page = 0;
     bool m_tabsWereEnabled = true;

@@ -315,8 +315,8 @@ QProgressBar *SetupLibrary::syncBar() const {
 void SetupLibrary::setRegisters(const SetupRegisters &registers) {
     m_registers = registers;
     const QString &path = registers.database;
-    m_sync->setDatabase(path);
-    m_codeChanger->setDatabase(path);
+    m_sync->setDatabase(registers.source);
+    m_codeChanger->setDatabase(registers.source);
     for (DataSource &data : m_data)
         data.setPath(path);
     for (SetupGridModel *model : m_models)

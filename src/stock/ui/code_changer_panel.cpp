@@ -110,7 +110,7 @@ void CodeChangerPanel::apply() {
         return;
     }
 
-    auto db = Database::open(m_database);
+    auto db = m_database.open();
     if (!db) {
         dialogs().warning(db.error());
         focusNewCode();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/connection_source.h"
+
 #include <QFrame>
 #include <QString>
 
@@ -20,8 +22,8 @@ public:
     explicit CodeChangerPanel(QWidget *parent = nullptr);
 
     // The yearly database the item lives in.
-    void setDatabase(const QString &path) { m_database = path; }
-    const QString &database() const { return m_database; }
+    void setDatabase(const ConnectionSource &database) { m_database = database; }
+    const QString &database() const { return m_database.path(); }
 
     // New code "00000000", the caption "<code> - <name>", the panel on top and the new code
     // selected for typing.
@@ -47,7 +49,7 @@ private:
     void padNewCode();
     void focusNewCode();
 
-    QString m_database;
+    ConnectionSource m_database;
     QLabel *m_caption = nullptr;
     QLineEdit *m_newCode = nullptr;
     QPushButton *m_apply = nullptr;
