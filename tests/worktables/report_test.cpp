@@ -41,7 +41,7 @@ TEST(InventoryReports, InventoryOfAnOutletShowsBeginningMovementsAndEndingPerIte
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     test::expectGolden(run.out, golden("invent.txt"));
     // The builders ran: the tables hold the month and beginning rows, and the lock is free.
-    EXPECT_EQ(y.count("inventory"), 6);
+    EXPECT_EQ(y.count("inventory"), 7); // five month rows, two beginning rows
     EXPECT_EQ(y.count("worktablelock"), 0);
 }
 

@@ -1,7 +1,7 @@
 #include "stock/ui/stock_work_area.h"
 
-#include "shell/work_areas.h"
 #include "shell/ui/keso_form.h"
+#include "shell/work_areas.h"
 #include "stock/ui/item_line_panel.h"
 #include "stock/ui/stock_document_area.h"
 #include "store/ui/lookup_popup.h"
@@ -90,8 +90,9 @@ void StockWorkArea::closed() {
 }
 
 void registerStockAreas(KESOForm &form, Session &session) {
-    const std::pair<int, StockDoc> kinds[] = {
-        {workareas::DR, StockDoc::DR}, {workareas::STR, StockDoc::STR}, {workareas::Replace, StockDoc::Rep}};
+    const std::pair<int, StockDoc> kinds[] = {{workareas::DR, StockDoc::DR},
+                                              {workareas::STR, StockDoc::STR},
+                                              {workareas::Replace, StockDoc::Rep}};
     for (const auto &[n, doc] : kinds)
         if (!form.area(n))
             form.registerArea(n, std::make_unique<StockWorkArea>(form, session, doc));
