@@ -44,6 +44,8 @@ QString ReportEngine::dataFilePath(int number) const {
     const QDir program(m_programDir);
     switch (reportDataFile(number)) {
     case ReportDataFile::Scratch:
+        if (!m_scratchDatabase.isEmpty())
+            return m_scratchDatabase;
         return program.filePath(programFileName(FileKind::Scratch));
     case ReportDataFile::Scratch2:
         return program.filePath(programFileName(FileKind::Scratch2));
@@ -124,7 +126,7 @@ QStringList ReportEngine::filesInUse(const ReportJob &job) const {
     const QDir program(m_programDir);
     QStringList files{job.templatePath, job.dataFile, m_workingDatabase,
                       program.filePath(programFileName(FileKind::Scratch)),
-                      program.filePath(programFileName(FileKind::Scratch2))};
+                      program.filePath(programFileName(FileKind::Scratch2)), m_scratchDatabase};
     if (!m_workingDatabase.isEmpty())
         files << companionPath(m_workingDatabase);
     files += m_otherFilesInUse;

@@ -40,6 +40,8 @@ public:
     ReportEngine(QString programDir, const Clock &clock, const Settings *settings = nullptr);
 
     void setWorkingDatabase(const QString &path) { m_workingDatabase = path; }
+    // The scratch database the statement reports read instead of the program folder's own.
+    void setScratchDatabase(const QString &path) { m_scratchDatabase = path; }
     const QString &workingDatabase() const { return m_workingDatabase; }
     const QString &programDir() const { return m_programDir; }
     const Clock &clock() const { return m_clock; }
@@ -76,6 +78,7 @@ private:
     const Clock &m_clock;
     const Settings *m_settings = nullptr;
     QString m_workingDatabase;
+    QString m_scratchDatabase;
     QString m_formulas[2];
     bool m_printingDisabled = false;
     std::optional<bool> m_preprintedTra;

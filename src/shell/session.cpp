@@ -3,6 +3,7 @@
 #include "members/member_register.h"
 #include "reports/report_engine.h"
 #include "store/lookups.h"
+#include "store/scratch_file.h"
 
 namespace lumo {
 
@@ -60,6 +61,21 @@ Result<Database> Session::openWorkingDatabase() const {
     if (m_workingDatabase.isEmpty())
         return Result<Database>::failure(QStringLiteral("No yearly database is open."));
     return Database::open(m_workingDatabase);
+}
+
+} // namespace lumo
+
+namespace lumo {
+
+Result<QString> Session::scratchDatabase() const {
+    if (!m_scratch) {
+        auto made = ScratchFile::create();
+        if (!made)
+            return made.status();
+        m_scratch = std::move(*made);
+        m_reportEngine->setScratchDatabase(m_scratch->path());
+    }
+    return m_scratch->path();
 }
 
 } // namespace lumo

@@ -15,6 +15,7 @@ namespace lumo {
 
 class Clock;
 class MemberRegister;
+class ScratchFile;
 class ReportEngine;
 class Settings;
 
@@ -46,6 +47,10 @@ public:
     // A connection to the working database for one piece of work: windows get theirs here and
     // never open a file themselves.
     Result<Database> openWorkingDatabase() const;
+
+    // This program's own scratch database (statements, receipts, the payment journal), made on
+    // first use; the report engine reads its statement reports from it from then on.
+    Result<QString> scratchDatabase() const;
 
     // The member register of the working database, for the signed-in user.
     MemberRegister members() const;
@@ -80,6 +85,7 @@ private:
     SessionOptions m_options;
     std::function<void()> m_userAdministration;
     std::function<QString(const QString &)> m_memberNameLookup;
+    mutable std::unique_ptr<ScratchFile> m_scratch;
 };
 
 } // namespace lumo
