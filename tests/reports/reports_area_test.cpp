@@ -4,9 +4,9 @@
 
 #include "reports/report_options.h"
 #include "reports/ui/reports_area.h"
-#include "shell/work_areas.h"
 #include "shell/session.h"
 #include "shell/ui/keso_form.h"
+#include "shell/work_areas.h"
 #include "shell/years.h"
 #include "store/clock.h"
 #include "store/settings.h"
@@ -24,6 +24,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <memory>
 #include <vector>
@@ -95,8 +97,8 @@ protected:
     }
     bool menuShown() const { return form->additionalReportsMenu()->menuAction()->isVisible(); }
     qint64 posted(const char *table) {
-        auto v = working.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE posted = 1")
-                                    .arg(QLatin1String(table)));
+        auto v = working.scalar(
+            QStringLiteral("SELECT count(*) FROM %1 WHERE posted = 1").arg(QLatin1String(table)));
         return v ? v->toLongLong() : -1;
     }
 
@@ -117,7 +119,8 @@ TEST_F(ReportsAreaTest, KeyboardPathThroughOptionMonthAndAreaPanels) {
     openWindow(user(3));
     EXPECT_EQ(area()->option(14)->text(), "D.R. Summary for the Month");
     EXPECT_EQ(area()->option(3)->text(), "C.B.C. Monthly Sales Per Area (Individual) *");
-    EXPECT_EQ(area()->notice()->text(), "* Means exclusive reporting on the network (One at a time)");
+    EXPECT_EQ(area()->notice()->text(),
+              "* Means exclusive reporting on the network (One at a time)");
     EXPECT_EQ(area()->button(ReportsArea::Unpost)->text(), "* DEVELOPER'S UNPOST POWER = F7");
     EXPECT_EQ(buttonStates(), kIdle);
     EXPECT_FALSE(area()->monthPanel()->isVisible());
@@ -151,14 +154,19 @@ TEST_F(ReportsAreaTest, KeyboardPathThroughOptionMonthAndAreaPanels) {
     EXPECT_EQ(focus(), area()->button(ReportsArea::Generate));
     EXPECT_EQ(runs.size(), 1u);
 
-    // A starred option: month, then the area panel, then it says it is not built yet.
+    // A starred option: month, then the area panel, then its own refusal or question.
     const struct {
         int option;
         int areaRow;
-        QString said;
+        QStringList said;
+        std::optional<ReportRequest> run; // built, then run
     } starred[] = {
-        {0, 0, "All areas option has been disabled since Version 3.5 of this system."},
-        {3, 2, reportoptions::unavailableMessage(3)},
+        {0, 0, {"All areas option has been disabled since Version 3.5 of this system."}, {}},
+        {3,
+         2,
+         {"Enter Code for Individual Report:"},
+         ReportRequest{24, "aaTez='For the Month of APRIL'",
+                       "aaTez2='C.B.C. MONTHLY SALES INDIVIDUAL REPORT PER AREA (WITH REBATES)'"}},
     };
     for (const auto &s : starred) {
         dialogs.clear();
@@ -171,12 +179,14 @@ TEST_F(ReportsAreaTest, KeyboardPathThroughOptionMonthAndAreaPanels) {
         QStringList lines;
         for (int i = 0; i < area()->areaList()->count(); ++i)
             lines << area()->areaList()->item(i)->text();
-        EXPECT_EQ(lines, QStringList({"ALL AREAS / OUTLETS-XXXXXX", "BATANGAS-000001",
-                                      "LIPA-000002"}));
+        EXPECT_EQ(lines,
+                  QStringList({"ALL AREAS / OUTLETS-XXXXXX", "BATANGAS-000001", "LIPA-000002"}));
         for (int i = 0; i < s.areaRow; ++i)
             key(Qt::Key_Down);
+        runs.clear();
         key(Qt::Key_Return);
-        EXPECT_EQ(dialogs.texts(), QStringList({s.said}));
+        EXPECT_EQ(dialogs.texts(), s.said);
+        EXPECT_EQ(runs.empty() ? std::optional<ReportRequest>() : runs.back(), s.run);
         EXPECT_FALSE(area()->monthPanel()->isVisible());
         EXPECT_EQ(buttonStates(), kIdle);
     }
@@ -201,16 +211,75 @@ TEST_F(ReportsAreaTest, KeyboardPathThroughOptionMonthAndAreaPanels) {
         EXPECT_EQ(runs[0], i.run);
     }
 
-    // The additional reports whose templates exist run from the menu; the others stay disabled.
+    // The additional reports run from the menu.
     runs.clear();
     form->menuAction(KESOForm::MenuItem::SecretariesPerArea)->trigger();
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0], ReportRequest{31});
-    EXPECT_FALSE(form->menuAction(KESOForm::MenuItem::RebatesPerArea)->isEnabled());
 
     key(Qt::Key_F8);
     EXPECT_EQ(form->openAreaIndex(), -1);
     EXPECT_FALSE(menuShown());
+}
+
+TEST_F(ReportsAreaTest, AdditionalReportsAndTheQuestionsOfTheMonthlyOptions) {
+    openWindow(user(2));
+    // Rebates of a month: the month panel, then report 27 with its formula and selection.
+    form->menuAction(KESOForm::MenuItem::RebatesPerArea)->trigger();
+    ASSERT_TRUE(area()->monthPanel()->isVisible());
+    EXPECT_FALSE(menuShown());
+    EXPECT_EQ(buttonStates(), std::vector<bool>({true, false, false, false, false, false}));
+    key(Qt::Key_Down);
+    key(Qt::Key_F2);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(
+        runs[0],
+        (ReportRequest{
+            27, "aaTez='REBATES PER AREA FOR THE MONTH OF APRIL'", {}, {}, "{rebates.monthz}=4"}));
+    EXPECT_EQ(buttonStates(), kIdle);
+    EXPECT_TRUE(menuShown());
+
+    // The dummy F.D. reports ask month and area; Esc in the area list gives up.
+    form->menuAction(KESOForm::MenuItem::MonthlySalesSummarized)->trigger();
+    key(Qt::Key_F2);
+    ASSERT_TRUE(area()->areaPanel()->isVisible());
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(area()->monthPanel()->isVisible());
+    EXPECT_EQ(runs.size(), 1u);
+
+    // Daily payments: Yes the T.R.A. payments, No the cash payments, Cancel nothing.
+    runs.clear();
+    for (auto answer : {Dialogs::Answer::Yes, Dialogs::Answer::No, Dialogs::Answer::Cancel}) {
+        dialogs.answer(answer);
+        form->menuAction(KESOForm::MenuItem::DailyPayments)->trigger();
+    }
+    EXPECT_EQ(runs, (std::vector<ReportRequest>{{33}, {333}}));
+    EXPECT_EQ(dialogs.last("question"),
+              "Choose an Option:\r\n\r\n    Yes = TRA Payments\r\n    No = Cash Payment");
+
+    // Option 10 refuses levels 1 and 2 after the area; option 9's Cancel builds nothing.
+    const struct {
+        int option;
+        QString said;
+    } refused[] = {
+        {10, "Only users with level access of 3 or 4 are allowed to use this option. Your level "
+             "of access Anna is only 2. Thank you."},
+        {9, "Select Output...\n          YES = With Rebates\n          NO = No Rebates"},
+    };
+    runs.clear();
+    for (const auto &r : refused) {
+        dialogs.clear();
+        dialogs.answer(Dialogs::Answer::Cancel);
+        area()->option(r.option)->setChecked(true);
+        area()->option(r.option)->setFocus();
+        key(Qt::Key_F4);
+        key(Qt::Key_F2);
+        key(Qt::Key_Return);
+        EXPECT_EQ(dialogs.texts().join("|").toStdString(), r.said.toStdString());
+        EXPECT_EQ(buttonStates(), kIdle);
+        EXPECT_FALSE(area()->monthPanel()->isVisible());
+    }
+    EXPECT_TRUE(runs.empty());
 }
 
 TEST_F(ReportsAreaTest, PostingPanelIsForDevelopersAndTheLevelFourSuperUser) {

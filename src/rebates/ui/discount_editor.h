@@ -1,16 +1,10 @@
 #pragma once
 
-#include "rebates/rebate_formula.h"
+#include "rebates/ui/formula_panel.h"
 
 #include <QDialog>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
 namespace lumo {
-
-class FieldGroup;
 
 // The Discount Editor: the three-number formula over an amount from the item line panel. ACCEPT
 // gives D + R back; Esc gives 0.
@@ -21,12 +15,12 @@ public:
 
     static QString title() { return QStringLiteral("Discount Editor  vWin.8"); }
 
-    QLineEdit *field(int index) const;
-    QPushButton *acceptButton() const { return m_accept; }
-    QLabel *amountLabel(int index) const; // G, D, N, R, F
-    QLabel *firstLine() const { return m_line1; }
-    QLabel *secondLine() const { return m_line2; }
-    const RebateFormula &formula() const { return m_formula; }
+    QLineEdit *field(int index) const { return m_panel->field(index); }
+    QPushButton *acceptButton() const { return m_panel->acceptButton(); }
+    QLabel *amountLabel(int index) const { return m_panel->amountLabel(index); } // G, D, N, R, F
+    QLabel *firstLine() const { return m_panel->firstLine(); }
+    QLabel *secondLine() const { return m_panel->secondLine(); }
+    const RebateFormula &formula() const { return m_panel->formula(); }
 
     // What the caller receives: D + R once accepted, 0 otherwise.
     double amount() const { return m_amount; }
@@ -38,17 +32,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void recompute();
-    void resetFigures();
-    void acceptFormula();
-
-    FieldGroup *m_fields = nullptr;
-    QList<QLabel *> m_amounts;
-    QLabel *m_line1 = nullptr;
-    QLabel *m_line2 = nullptr;
-    QPushButton *m_accept = nullptr;
-    RebateFormula m_formula;
-    double m_gross = 0;
+    FormulaPanel *m_panel = nullptr;
     double m_amount = 0;
 };
 

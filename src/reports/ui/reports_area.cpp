@@ -1,15 +1,19 @@
 #include "reports/ui/reports_area.h"
 
+#include "rebates/ui/rebates_panel.h"
+#include "reports/monthly_reports.h"
 #include "reports/report_engine.h"
 #include "reports/report_options.h"
 #include "reports/ui/report_runner.h"
-#include "shell/work_areas.h"
+#include "reports/work_table_runs.h"
 #include "shell/session.h"
 #include "shell/ui/keso_form.h"
+#include "shell/work_areas.h"
 #include "stock/posting.h"
 #include "stock/posting_state.h"
 #include "store/clock.h"
 #include "store/database.h"
+#include "store/formats.h"
 #include "store/settings.h"
 #include "store/ui/dialogs.h"
 #include "store/ui/field_routines.h"
@@ -27,6 +31,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace lumo {
@@ -66,7 +72,21 @@ ReportsArea::ReportsArea(Session &session, QWidget *parent)
 }
 
 void ReportsArea::buildLayout() {
-    auto *outer = new QVBoxLayout(this);
+    auto *page = new QVBoxLayout(this);
+    m_main = new QWidget(this);
+    page->addWidget(m_main, 1);
+    m_rebates =
+        new RebatesPanel([this] { return m_session.openWorkingDatabase(); }, m_remembered, this);
+    page->addWidget(m_rebates, 1);
+    m_rebates->hide();
+    connect(m_rebates, &RebatesPanel::done, this, &ReportsArea::closeRebates);
+    connect(m_rebates, &RebatesPanel::printRequested, this, [this](int month) {
+        if (const auto plan = monthly::planFor(27, month, {}, monthly::Audience::FD))
+            runReport({27, plan->formula0, {}, {}, plan->selection});
+    });
+
+    auto *outer = new QVBoxLayout(m_main);
+    outer->setContentsMargins(0, 0, 0, 0);
     auto *top = new QHBoxLayout;
     outer->addLayout(top, 1);
 
@@ -188,6 +208,7 @@ void ReportsArea::resetScreen() {
     m_monthProgress->hide();
     m_monthProgressCaption->hide();
     m_continue->setEnabled(true);
+    m_origin = MenuOrigin::None;
     showAdditionalReports(true);
 }
 
@@ -287,11 +308,19 @@ void ReportsArea::confirmMonth() {
         return;
     const int option = chosenOption();
     const int month = chosenMonth();
-    if (const auto summary = reportoptions::monthSummary(option, month)) {
-        runReport({summary->report, summary->formula0, {}, {}, summary->selection});
+    if (m_origin == MenuOrigin::Rebates) {
+        if (const auto plan = monthly::planFor(27, month, {}, monthly::Audience::FD))
+            runReport({27, plan->formula0, {}, {}, plan->selection});
         resetScreen();
-        m_options[size_t(option)]->setFocus(Qt::OtherFocusReason);
         return;
+    }
+    if (m_origin == MenuOrigin::None) {
+        if (const auto summary = reportoptions::monthSummary(option, month)) {
+            runReport({summary->report, summary->formula0, {}, {}, summary->selection});
+            resetScreen();
+            m_options[size_t(option)]->setFocus(Qt::OtherFocusReason);
+            return;
+        }
     }
     auto db = m_session.openWorkingDatabase();
     auto lines = db ? reportoptions::areaLines(*db) : Result<QStringList>(db.status());
@@ -311,6 +340,8 @@ void ReportsArea::chooseArea() {
     if (!m_areaPanel->isVisible())
         return;
     const int option = chosenOption();
+    const int month = chosenMonth();
+    const MenuOrigin origin = m_origin;
     const QString area = reportoptions::areaOfLine(
         m_areaList->currentItem() ? m_areaList->currentItem()->text() : QString());
     setButtons({Exit});
@@ -325,21 +356,184 @@ void ReportsArea::chooseArea() {
     m_monthList->setEnabled(false);
     m_cancel = false;
 
-    if (option == 0 && area == QLatin1String("XXXXXX")) {
-        dialogs().information(
-            QStringLiteral("All areas option has been disabled since Version 3.5 of this system."));
-    } else if (option == 10 && m_session.currentUser().level <= 2) {
-        const CurrentUser &user = m_session.currentUser();
-        ShowMessage(QStringLiteral("Only users with level access of 3 or 4 are allowed to use this "
-                                   "option. Your level of access %1 is only %2. Thank you.")
-                        .arg(user.userName)
-                        .arg(user.level));
-    } else {
-        // The work tables of these options are not built by this version.
-        dialogs().information(reportoptions::unavailableMessage(option));
+    auto finish = [this, option] {
+        resetScreen();
+        m_options[size_t(std::max(0, option))]->setFocus(Qt::OtherFocusReason);
+    };
+    using monthly::Audience;
+    const int year = m_session.clock().today().year();
+    std::optional<monthly::Plan> plan;
+    switch (origin) {
+    case MenuOrigin::ItemTracing:
+        plan = monthly::planFor(32, month, area, Audience::FD, {}, year);
+        break;
+    case MenuOrigin::DummyIndividual:
+    case MenuOrigin::DummySummarized:
+        plan = monthly::planFor(origin == MenuOrigin::DummyIndividual ? 29 : 30, month, area,
+                                Audience::DummyFD, {}, year);
+        break;
+    default:
+        break;
     }
+    if (origin == MenuOrigin::None) {
+        switch (option) {
+        case 0:
+            if (area == QLatin1String("XXXXXX")) {
+                dialogs().information(monthly::allAreasRefusal());
+                finish();
+                return;
+            }
+            plan = monthly::planFor(26, month, area, Audience::FD, {}, year);
+            break;
+        case 3: {
+            const auto code = dialogs().input(monthly::individualCodePrompt(), QString());
+            const QString dealer = code ? CleanEntry(*code) : QString();
+            plan = monthly::planFor(24, month, area, Audience::CBC,
+                                    dealer.isEmpty() ? dealer : padCode(dealer, 6), year);
+            break;
+        }
+        case 4:
+        case 9: {
+            const auto answer = dialogs().question(
+                monthly::outputQuestion(), Dialogs::Buttons::YesNoCancel, Dialogs::Answer::Yes);
+            if (answer != Dialogs::Answer::Yes && answer != Dialogs::Answer::No) {
+                finish();
+                return;
+            }
+            plan = monthly::planFor(answer == Dialogs::Answer::Yes ? 28 : 25, month, area,
+                                    option == 4 ? Audience::CBC : Audience::FD, {}, year);
+            break;
+        }
+        case 5:
+        case 6:
+        case 7:
+            plan = monthly::planFor(26 - option, month, area, Audience::FD, {}, year);
+            break;
+        case 8:
+            plan = monthly::planFor(24, month, area, Audience::FD, {}, year);
+            break;
+        case 10: {
+            const CurrentUser &user = m_session.currentUser();
+            const QString refusal = monthly::rebatesLevelRefusal(user.displayName, user.level);
+            if (!refusal.isEmpty()) {
+                ShowMessage(refusal);
+                finish();
+                return;
+            }
+            const auto answer = dialogs().question(
+                monthly::rebatesQuestion(), Dialogs::Buttons::YesNoCancel, Dialogs::Answer::Yes);
+            if (answer != Dialogs::Answer::Yes && answer != Dialogs::Answer::No) {
+                finish();
+                return;
+            }
+            openRebates(answer == Dialogs::Answer::Yes ? int(RebateStatus::FD)
+                                                       : int(RebateStatus::CBC),
+                        month, area);
+            return;
+        }
+        default:
+            break;
+        }
+    }
+    if (plan)
+        buildAndRun(*plan);
+    finish();
+}
+
+bool ReportsArea::buildTables(const monthly::Plan &plan) {
+    if (!plan.build)
+        return true;
+    auto db = m_session.openWorkingDatabase();
+    if (!db) {
+        dialogs().warning(db.error());
+        return false;
+    }
+    BuildProgress progress;
+    progress.cancel = &m_cancel;
+    progress.report = [this](const QString &caption, double percent) {
+        m_monthProgressCaption->setText(caption);
+        m_monthProgress->setValue(int(percent));
+        letEventsThrough();
+    };
+    const BuildRun run =
+        buildWorkTables(*db, *plan.build, builderName(m_session.currentUser().userName), progress);
+    if (run.cancelled || m_cancel)
+        return false;
+    if (run.outcome.isRefused() || run.outcome.isInUse()) {
+        dialogs().information(run.outcome.message());
+        return false;
+    }
+    if (!run.outcome.isDone()) {
+        dialogs().warning(run.outcome.message());
+        return false;
+    }
+    return true;
+}
+
+void ReportsArea::buildAndRun(const monthly::Plan &plan) {
+    if (!buildTables(plan))
+        return;
+    m_monthPanel->hide();
+    runReport({plan.report, plan.formula0, plan.formula1, {}, plan.selection});
+}
+
+void ReportsArea::openRebates(int status, int month, const QString &area) {
+    monthly::Plan plan;
+    plan.build = monthly::Build{monthly::Tables::Otc,
+                                RebateStatus(status),
+                                {},
+                                month,
+                                area,
+                                m_session.clock().today().year()};
+    if (!buildTables(plan)) {
+        resetScreen();
+        return;
+    }
+    clearOrphans(status, month);
+    if (m_cancel) {
+        resetScreen();
+        return;
+    }
+    m_monthPanel->hide();
+    setButtons({});
+    showAdditionalReports(false);
+    emit tabsEnabled(false);
+    m_main->hide();
+    m_rebates->show();
+    if (!m_rebates->open(RebateStatus(status), month, area))
+        closeRebates();
+}
+
+void ReportsArea::clearOrphans(int status, int month) {
+    auto db = m_session.openWorkingDatabase();
+    auto rows = db ? rebates::monthRebates(*db, RebateStatus(status), month)
+                   : Result<QList<rebates::MonthRebate>>(db.status());
+    if (!rows)
+        return; // a read that fails skips the clearing: nothing is lost
+    m_monthProgressCaption->setText(rebates::orphanFirstProgress());
+    m_monthProgress->setValue(0);
+    for (qsizetype i = 0; i < rows->size() && !m_cancel; ++i) {
+        const auto &row = rows->at(i);
+        const double percent = double(i + 1) / double(rows->size()) * 100;
+        m_monthProgressCaption->setText(rebates::orphanProgress(row.fdcode, percent));
+        m_monthProgress->setValue(int(percent));
+        letEventsThrough();
+        if (m_cancel || !row.orphan)
+            continue;
+        if (dialogs().question(rebates::orphanQuestion(row.fdname), Dialogs::Buttons::YesNo,
+                               Dialogs::Answer::No) == Dialogs::Answer::Yes) {
+            if (Status s = rebates::deleteOrphan(*db, row, RebateStatus(status)); !s)
+                dialogs().warning(s.error());
+        }
+    }
+}
+
+void ReportsArea::closeRebates() {
+    m_rebates->hide();
+    m_main->show();
+    emit tabsEnabled(true);
     resetScreen();
-    m_options[size_t(std::max(0, option))]->setFocus(Qt::OtherFocusReason);
+    m_options[10]->setFocus(Qt::OtherFocusReason);
 }
 
 void ReportsArea::cancelMonth() {
@@ -349,6 +543,22 @@ void ReportsArea::cancelMonth() {
     m_cancel = true;
     m_continue->setEnabled(true);
     m_buttons[Generate]->setFocus(Qt::OtherFocusReason);
+}
+
+void ReportsArea::additionalReport(MenuOrigin origin) {
+    if (!m_buttons[Generate]->isEnabled() || m_rebates->isVisible())
+        return;
+    m_origin = origin;
+    showMonthPanel();
+}
+
+void ReportsArea::dailyPayments() {
+    const auto answer = dialogs().question(monthly::dailyPaymentsQuestion(),
+                                           Dialogs::Buttons::YesNoCancel, Dialogs::Answer::Yes);
+    if (answer == Dialogs::Answer::Yes)
+        runReport({33});
+    else if (answer == Dialogs::Answer::No)
+        runReport({333});
 }
 
 bool ReportsArea::loadPostingMonths() {
@@ -501,6 +711,10 @@ void ReportsArea::secretaryList() {
 void ReportsArea::keyPressEvent(QKeyEvent *event) {
     const int key = event->key();
     QWidget *focus = focusWidget();
+    if (m_rebates->isVisible()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
     // The month panel's own keys come first while it is up.
     if (m_monthPanel->isVisible()) {
         if (m_areaPanel->isVisible() && focus == m_areaList) {
@@ -545,9 +759,26 @@ ReportsWorkArea::ReportsWorkArea(KESOForm &form, Session &session)
         if (form.openAreaIndex() == int(workareas::Reports))
             form.additionalReportsMenu()->menuAction()->setVisible(shown);
     });
+    QObject::connect(m_area, &ReportsArea::tabsEnabled, &form,
+                     [&form](bool enabled) { form.kesoTab()->tabBar()->setEnabled(enabled); });
     form.setMenuHandler(KESOForm::MenuItem::SecretariesPerArea, [area = m_area] {
         if (area)
             area->secretaryList();
+    });
+    const std::pair<KESOForm::MenuItem, ReportsArea::MenuOrigin> monthItems[] = {
+        {KESOForm::MenuItem::RebatesPerArea, ReportsArea::MenuOrigin::Rebates},
+        {KESOForm::MenuItem::ItemTracing, ReportsArea::MenuOrigin::ItemTracing},
+        {KESOForm::MenuItem::MonthlySalesIndividual, ReportsArea::MenuOrigin::DummyIndividual},
+        {KESOForm::MenuItem::MonthlySalesSummarized, ReportsArea::MenuOrigin::DummySummarized},
+    };
+    for (const auto &[item, origin] : monthItems)
+        form.setMenuHandler(item, [area = m_area, origin = origin] {
+            if (area)
+                area->additionalReport(origin);
+        });
+    form.setMenuHandler(KESOForm::MenuItem::DailyPayments, [area = m_area] {
+        if (area)
+            area->dailyPayments();
     });
 }
 

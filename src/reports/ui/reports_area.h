@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rebates/rebates.h"
 #include "shell/ui/work_area.h"
 
 #include <QPointer>
@@ -9,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QListWidget;
@@ -19,10 +21,14 @@ class QRadioButton;
 namespace lumo {
 
 class KESOForm;
+class RebatesPanel;
 class Session;
 class Database;
 struct PostingOptions;
 struct PostingRun;
+namespace monthly {
+struct Plan;
+}
 
 // One report as the area hands it to the report engine.
 struct ReportRequest {
@@ -68,6 +74,11 @@ public:
     void chooseArea();
     // "&List of Secretaries/Dummy F.Ds. Per Area"
     void secretaryList();
+    // The other additional reports: the month panel first (rebates, item tracing, the dummy
+    // F.D. sales), or the daily payments question.
+    enum class MenuOrigin { None, Rebates, ItemTracing, DummyIndividual, DummySummarized };
+    void additionalReport(MenuOrigin origin);
+    void dailyPayments();
 
     QRadioButton *option(int n) const { return m_options[size_t(n)]; }
     int chosenOption() const;
@@ -86,11 +97,14 @@ public:
     QRadioButton *postingMonth(int month) const { return m_postingMonths[size_t(month - 1)]; }
     QProgressBar *postingBar() const { return m_postingBar; }
     QLabel *postingCaption(int n) const { return m_postingCaptions[size_t(n)]; }
+    RebatesPanel *rebatesPanel() const { return m_rebates; }
 
 signals:
     void exitRequested();
     // "&Zap Additional Reports" is shown while the area is idle.
     void additionalReportsShown(bool shown);
+    // The main window's tab strip is off while the rebates panel is up.
+    void tabsEnabled(bool enabled);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -114,6 +128,16 @@ private:
     void runReport(const ReportRequest &request);
     void runDirect(int option);
     int chosenMonth() const;
+    // Builds the plan's work tables with the month panel's progress, then runs its report
+    // unless the build was cancelled, refused or failed.
+    void buildAndRun(const monthly::Plan &plan);
+    // Builds the O.T.C. tables, clears the month's orphan rebates and opens the rebates panel.
+    void openRebates(int status, int month, const QString &area);
+    // False when the build did not end with its tables filled (cancelled, refused or failed);
+    // what happened was shown.
+    bool buildTables(const monthly::Plan &plan);
+    void clearOrphans(int status, int month);
+    void closeRebates();
 
     Session &m_session;
     std::array<QRadioButton *, 19> m_options{};
@@ -132,6 +156,10 @@ private:
     std::array<QRadioButton *, 12> m_postingMonths{};
     QProgressBar *m_postingBar = nullptr;
     std::array<QLabel *, 2> m_postingCaptions{};
+    QWidget *m_main = nullptr;
+    RebatesPanel *m_rebates = nullptr;
+    MenuOrigin m_origin = MenuOrigin::None;
+    RememberedFormula m_remembered;
 
     std::atomic_bool m_cancel = false;
     std::function<void(const ReportRequest &)> m_runner;

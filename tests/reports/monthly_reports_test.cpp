@@ -1,0 +1,51 @@
+#include "golden.h"
+#include "monthly_fixture.h"
+#include "temp_files.h"
+
+#include "reports/engine/text_dump.h"
+#include "reports/monthly_reports.h"
+#include "reports/report_engine.h"
+#include "store/clock.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+using namespace lumo;
+
+namespace {
+
+QString goldenPath(const QString &name) {
+    return QStringLiteral(QT_TESTCASE_SOURCEDIR "/reports/golden/") + name + ".txt";
+}
+
+// Report 24 as options 8 (F.D.) and 3 (C.B.C.) run it over the same work tables: balances per
+// dealer, area and month, and the cash sales of the audience's own table.
+TEST(MonthlyReports, IndividualSalesPerAreaRenderAsTheGoldenPages) {
+    test::TempFiles files;
+    const QString year = files.make(FileKind::Year);
+    {
+        auto db = Database::open(year);
+        ASSERT_TRUE(db.ok());
+        test::fillMonthlyFixture(*db);
+    }
+    Clock clock([] { return QDateTime(QDate(2010, 3, 31), QTime(17, 0, 0)); });
+    ReportEngine engine(QCoreApplication::applicationDirPath(), clock);
+    engine.setWorkingDatabase(year);
+    const struct {
+        monthly::Audience audience;
+        const char *golden;
+    } cases[] = {{monthly::Audience::FD, "cbfdotc_fd"}, {monthly::Audience::CBC, "cbfdotc_cbc"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.golden);
+        const auto plan = monthly::planFor(24, 3, QStringLiteral("XXXXXX"), c.audience, {}, 2010);
+        ASSERT_TRUE(plan.has_value());
+        engine.setFormula(0, plan->formula0);
+        engine.setFormula(1, plan->formula1);
+        auto doc = engine.render(engine.prepare(plan->report, {}, plan->selection));
+        ASSERT_TRUE(doc.ok()) << doc.error().toStdString();
+        test::expectGolden(textDump(*doc), goldenPath(c.golden));
+    }
+}
+
+} // namespace
