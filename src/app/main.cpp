@@ -1,4 +1,6 @@
+#include "cashier/ui/pay_form.h"
 #include "credit/ui/schedule_setup.h"
+#include "credit/ui/tra_work_area.h"
 #include "members/ui/member_work_area.h"
 #include "reports/ui/iou_breakdown_panel.h"
 #include "reports/ui/reports_area.h"
@@ -62,6 +64,8 @@ int main(int argc, char **argv) {
         if (form) {
             lumo::registerScheduleSetup(*form, session);
             lumo::registerStockAreas(*form, session);
+            lumo::registerTraArea(*form, session);
+            form->setPaymentsWindow([form, &session] { lumo::openPayForm(session, form); });
             lumo::registerIouBreakdownCommand(*form);
         }
     });
