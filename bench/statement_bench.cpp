@@ -36,13 +36,12 @@ struct StatementYear {
     size_t lines = 0, groups = 0, journalRows = 0, workRows = 0;
 };
 
-const char *const kMemberSums =
-    "SELECT t.TRANo, t.Dates, t.times, i.typecode, SUM(d.NetAmount) "
-    "FROM (SELECT DISTINCT TRANo, Dates, times FROM tra "
-    "      WHERE NameCode = ? AND Dates >= ? AND Dates <= ?) t "
-    "JOIN tradetails d ON d.TRANo = t.TRANo "
-    "JOIN items i ON i.itemcode = d.ItemCode "
-    "GROUP BY t.TRANo, t.Dates, t.times, i.typecode";
+const char *const kMemberSums = "SELECT t.TRANo, t.Dates, t.times, i.typecode, SUM(d.NetAmount) "
+                                "FROM (SELECT DISTINCT TRANo, Dates, times FROM tra "
+                                "      WHERE NameCode = ? AND Dates >= ? AND Dates <= ?) t "
+                                "JOIN tradetails d ON d.TRANo = t.TRANo "
+                                "JOIN items i ON i.itemcode = d.ItemCode "
+                                "GROUP BY t.TRANo, t.Dates, t.times, i.typecode";
 
 std::shared_ptr<StatementYear> statementYear(const Dataset &data) {
     auto y = std::make_shared<StatementYear>();
@@ -82,8 +81,8 @@ std::shared_ptr<StatementYear> statementYear(const Dataset &data) {
     y->groups = s->groups.size();
     y->journalRows = s->journal.rows.size();
     const JournalWork &w = s->journal.work;
-    y->workRows = w.journal2.size() + w.journaltemp.size() + w.payment2.size() +
-                  w.payment.size() + w.prompt.size();
+    y->workRows = w.journal2.size() + w.journaltemp.size() + w.payment2.size() + w.payment.size() +
+                  w.prompt.size();
     return y;
 }
 
@@ -105,10 +104,12 @@ void journalReads(sqlite3 *db, const StatementYear &y, bool countAll) {
                       "GROUP BY duedate, Dates, times"
                     : "SELECT duedate, Dates, times, TOTAL(amount) FROM ofr WHERE paycode = ? "
                       "AND Dates <= ? GROUP BY duedate, Dates, times",
-           countAll ? std::vector<QByteArray>{member} : std::vector<QByteArray>{member, iso(y.date)},
+           countAll ? std::vector<QByteArray>{member}
+                    : std::vector<QByteArray>{member, iso(y.date)},
            [](sqlite3_stmt *s) { benchmark::DoNotOptimize(sqlite3_column_double(s, 3)); });
-    runRaw(db, "SELECT Dates, IFNULL(prompt, 0) FROM tra WHERE NameCode = ? AND Dates >= ? AND "
-               "Dates <= ?",
+    runRaw(db,
+           "SELECT Dates, IFNULL(prompt, 0) FROM tra WHERE NameCode = ? AND Dates >= ? AND "
+           "Dates <= ?",
            {member, iso(QDate(y.date.year(), 1, 1)), iso(y.date)},
            [](sqlite3_stmt *s) { benchmark::DoNotOptimize(sqlite3_column_double(s, 1)); });
     for (int m : y.months) {
@@ -123,13 +124,15 @@ void journalReads(sqlite3 *db, const StatementYear &y, bool countAll) {
 void statementFloor(sqlite3 *db, sqlite3 *scratch, const StatementYear &y) {
     const QByteArray trano = y.trano.toUtf8(), member = y.member.toUtf8();
     runRaw(db, "BEGIN IMMEDIATE", {});
-    runRaw(db, "SELECT TRANo, Dates, outcode, outdesc, namedesc, recdesc, statcode, tratype, "
-               "times FROM tra WHERE TRANo = ? LIMIT 1",
+    runRaw(db,
+           "SELECT TRANo, Dates, outcode, outdesc, namedesc, recdesc, statcode, tratype, "
+           "times FROM tra WHERE TRANo = ? LIMIT 1",
            {trano});
     runRaw(db, "SELECT address, credits FROM members WHERE idno = ? LIMIT 1", {member});
-    runRaw(db, "SELECT d.ItemCode, d.ItemDesc, (SELECT i.itemtype FROM items i WHERE i.itemcode = "
-               "d.ItemCode LIMIT 1), d.QTY, d.Price, d.GrossAmount, d.Discount, d.NetAmount FROM "
-               "tradetails d WHERE d.TRANo = ? ORDER BY d.ItemDesc, d.rowid",
+    runRaw(db,
+           "SELECT d.ItemCode, d.ItemDesc, (SELECT i.itemtype FROM items i WHERE i.itemcode = "
+           "d.ItemCode LIMIT 1), d.QTY, d.Price, d.GrossAmount, d.Discount, d.NetAmount FROM "
+           "tradetails d WHERE d.TRANo = ? ORDER BY d.ItemDesc, d.rowid",
            {trano}, [](sqlite3_stmt *s) { benchmark::DoNotOptimize(sqlite3_column_double(s, 7)); });
     runRaw(db, "SELECT \"min\", \"Max\", orders, types, discount FROM discount ORDER BY rowid", {});
     runRaw(db, kMemberSums, {member, iso(QDate(y.date.year(), 1, 1)), iso(y.date)},
@@ -180,45 +183,59 @@ void registerStatementBenchmarks(const Dataset &data) {
     if (!y)
         return;
 
-    benchmark::RegisterBenchmark(name("statement").c_str(), [y](benchmark::State &state) {
-        Database db = openOrFail(y->path, state);
-        const StatementRequest request{y->member, y->trano, y->date, {},
-                                       StatementOptions::traPreview("OTC")};
-        for (auto _ : state) {
-            int credit = 0;
-            auto s = PutStatementTRA(db, y->scratch->path(), request, QDateTime(), credit);
-            if (!s) {
-                state.SkipWithError(s.error().toStdString().c_str());
-                break;
+    benchmark::RegisterBenchmark(
+        name("statement").c_str(),
+        [y](benchmark::State &state) {
+            Database db = openOrFail(y->path, state);
+            const StatementRequest request{
+                y->member, y->trano, y->date, {}, StatementOptions::traPreview("OTC")};
+            for (auto _ : state) {
+                int credit = 0;
+                auto s = PutStatementTRA(db, y->scratch->path(), request, QDateTime(), credit);
+                if (!s) {
+                    state.SkipWithError(s.error().toStdString().c_str());
+                    break;
+                }
+                benchmark::DoNotOptimize(s->totals.cab);
             }
-            benchmark::DoNotOptimize(s->totals.cab);
-        }
-    })->UseRealTime()->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(name("statement/floor").c_str(), [y](benchmark::State &state) {
-        RawDb raw(y->path);
-        RawDb scratch(y->scratch->path());
-        for (auto _ : state)
-            statementFloor(raw.get(), scratch.get(), *y);
-    })->UseRealTime()->Unit(benchmark::kMillisecond);
+        })
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(name("statement/floor").c_str(),
+                                 [y](benchmark::State &state) {
+                                     RawDb raw(y->path);
+                                     RawDb scratch(y->scratch->path());
+                                     for (auto _ : state)
+                                         statementFloor(raw.get(), scratch.get(), *y);
+                                 })
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
 
-    benchmark::RegisterBenchmark(name("journal").c_str(), [y](benchmark::State &state) {
-        Database db = openOrFail(y->path, state);
-        JournalOptions options;
-        options.countAllPayments = true;
-        for (auto _ : state) {
-            auto j = buildJournal(db, y->member, y->date, y->time, options, y->noDiscount);
-            if (!j) {
-                state.SkipWithError(j.error().toStdString().c_str());
-                break;
-            }
-            benchmark::DoNotOptimize(j->unpaid);
-        }
-    })->UseRealTime()->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(name("journal/floor").c_str(), [y](benchmark::State &state) {
-        RawDb raw(y->path);
-        for (auto _ : state)
-            journalReads(raw.get(), *y, true);
-    })->UseRealTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(name("journal").c_str(),
+                                 [y](benchmark::State &state) {
+                                     Database db = openOrFail(y->path, state);
+                                     JournalOptions options;
+                                     options.countAllPayments = true;
+                                     for (auto _ : state) {
+                                         auto j = buildJournal(db, y->member, y->date, y->time,
+                                                               options, y->noDiscount);
+                                         if (!j) {
+                                             state.SkipWithError(j.error().toStdString().c_str());
+                                             break;
+                                         }
+                                         benchmark::DoNotOptimize(j->unpaid);
+                                     }
+                                 })
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(name("journal/floor").c_str(),
+                                 [y](benchmark::State &state) {
+                                     RawDb raw(y->path);
+                                     for (auto _ : state)
+                                         journalReads(raw.get(), *y, true);
+                                 })
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
 }
 
 } // namespace lumo::bench
