@@ -52,14 +52,16 @@ TextMeasure::TextMeasure() = default;
 TextMeasure::~TextMeasure() = default;
 
 TextMeasure::Face &TextMeasure::face(const TextFont &font) const {
+    // Most calls ask for the face of the call before.
+    if (m_lastFace && font.bold == m_lastFont.bold && font.italic == m_lastFont.italic &&
+        font.family == m_lastFont.family)
+        return *m_lastFace;
     const QString key = font.family + QLatin1Char(font.bold ? 'B' : '-') +
                         QLatin1Char(font.italic ? 'I' : '-');
-    if (m_lastFace && key == m_lastKey)
-        return *m_lastFace;
     auto it = m_faces.find(key);
     if (it == m_faces.end())
         it = m_faces.insert(key, std::make_shared<Face>(font));
-    m_lastKey = key;
+    m_lastFont = font;
     m_lastFace = it->get();
     return *m_lastFace;
 }

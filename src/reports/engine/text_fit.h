@@ -42,7 +42,7 @@ private:
     Face &face(const TextFont &font) const;
     mutable QHash<QString, std::shared_ptr<Face>> m_faces;
     mutable Face *m_lastFace = nullptr;
-    mutable QString m_lastKey;
+    mutable TextFont m_lastFont;
 };
 
 // The visible mark of a text shortened to fit its column.
