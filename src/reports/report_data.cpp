@@ -119,32 +119,39 @@ bool bind(sqlite3_stmt *stmt, int index, const QVariant &v) {
 // number, a real, a text, bytes; a missing value as a null text): a long list reads tens of
 // thousands of rows, and the driver's per-value round trip costs more than the query.
 Result<ReportRows> runQuery(Database &db, const TemplateQuery &query, const BoundSql &bound) {
-    // The driver checks that the statement only reads and names the columns.
-    auto q = db.readOnlyQuery(bound.sql, bound.params);
-    if (!q)
-        return queryFailed(query, q.error());
-    ReportRows rows;
-    const QSqlRecord record = q->record();
-    for (int i = 0; i < record.count(); ++i)
-        rows.columns << record.fieldName(i);
-    q->finish();
-
-    const QVariant handle = db.handle().driver()->handle();
+    // Whatever keeps the statement from running is told as the driver tells it.
+    auto refused = [&] {
+        auto q = db.readOnlyQuery(bound.sql, bound.params);
+        return queryFailed(query, q ? QStringLiteral("the statement could not be read.") : q.error());
+    };
+    const QVariant handle = db.isOpen() ? db.handle().driver()->handle() : QVariant();
     sqlite3 *raw = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
                        ? *static_cast<sqlite3 *const *>(handle.constData())
                        : nullptr;
     if (!raw)
-        return queryFailed(query, QStringLiteral("the database is not open."));
+        return refused();
     sqlite3_stmt *stmt = nullptr;
     const QByteArray sql = bound.sql.toUtf8();
-    if (sqlite3_prepare_v2(raw, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
-        return queryFailed(query, QString::fromUtf8(sqlite3_errmsg(raw)));
+    const char *tail = nullptr;
+    if (sqlite3_prepare_v2(raw, sql.constData(), int(sql.size()), &stmt, &tail) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return refused();
+    }
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> owned(stmt, sqlite3_finalize);
-    if (!sqlite3_stmt_readonly(stmt) || sqlite3_column_count(stmt) != rows.columns.size())
-        return queryFailed(query, QStringLiteral("the statement changed between its reads."));
+    // One statement only: whatever follows it would never be checked.
+    const QByteArray rest =
+        tail ? QByteArray(tail, sql.constData() + sql.size() - tail).trimmed() : QByteArray();
+    if (!stmt || !sqlite3_stmt_readonly(stmt) || !rest.isEmpty())
+        return refused();
+    ReportRows rows;
+    // Named as the driver names them.
+    for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+        rows.columns << QString::fromUtf8(sqlite3_column_name(stmt, c)).remove(QLatin1Char('"'));
+    if (sqlite3_bind_parameter_count(stmt) != bound.params.size())
+        return refused();
     for (int i = 0; i < bound.params.size(); ++i)
         if (!bind(stmt, i + 1, bound.params[i]))
-            return queryFailed(query, QString::fromUtf8(sqlite3_errmsg(raw)));
+            return refused();
     const int columns = int(rows.columns.size());
     const QVariant nullText{QMetaType::fromType<QString>()};
     int rc = SQLITE_ROW;
