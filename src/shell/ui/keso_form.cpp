@@ -181,8 +181,8 @@ void KESOForm::buildButtons(QWidget *column) {
         auto *line = new QHBoxLayout;
         auto *arrow = new QLabel(QStringLiteral("-->"), column);
         arrow->setObjectName(QStringLiteral("Arrow(%1)").arg(n));
-        arrow->setStyleSheet(QStringLiteral("color: red; font-size: %1pt; font-weight: bold;")
-                                 .arg(kArrowPoints));
+        arrow->setStyleSheet(
+            QStringLiteral("color: red; font-size: %1pt; font-weight: bold;").arg(kArrowPoints));
         QSizePolicy keep = arrow->sizePolicy();
         keep.setRetainSizeWhenHidden(true);
         arrow->setSizePolicy(keep);
