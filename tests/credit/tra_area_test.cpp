@@ -10,6 +10,7 @@
 #include "stock/ui/item_line_panel.h"
 #include "store/clock.h"
 #include "store/settings.h"
+#include "store/ui/lookup_popup.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -309,6 +310,33 @@ TEST_F(TraAreaTest, ATakenNumberIsProposedWithALetterAndAConsultantOfStatusThree
     EXPECT_EQ(stored("SELECT tratype || '|' || ifnull(UpCode, '') FROM tra WHERE TRANo = '00005A'"), "XXX|");
     ASSERT_TRUE(area->itemPanel()->isOpen());
     EXPECT_FALSE(area->typeBlink()->isRunning()) << "adding items stops the blinking";
+}
+
+TEST_F(TraAreaTest, F7InTheMemberGridChecksTheListedTrasOfTheMemberFoundByTyping) {
+    year.tra(QStringLiteral("000001"), QStringLiteral("000007"), QStringLiteral("2010-03-01"),
+             QStringLiteral("10:00:00 AM"));
+    year.tra(QStringLiteral("000002"), QStringLiteral("000008"), QStringLiteral("2010-03-01"),
+             QStringLiteral("10:00:00 AM"), QStringLiteral("3"), QStringLiteral("XXX"));
+    open();
+    QStringList asked;
+    area->setStatementCheck([&](Database &, const QString &member, const QString &trano,
+                                const QDate &) -> Result<CreditCheck> {
+        asked << member + "/" + trano;
+        return CreditCheck::OverLimit;
+    });
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    ASSERT_EQ(focus(), field(TraMemberField));
+    key(Qt::Key_Insert);
+    LookupPopup *grid = area->lookup();
+    ASSERT_TRUE(grid->isOpen());
+    QTest::keyClicks(grid->view(), "SAN");
+    EXPECT_EQ(grid->caption()->text(), "SAN");
+    EXPECT_EQ(grid->data().value(QStringLiteral("idno")).toString(), "000007");
+    QTest::keyClick(grid->view(), Qt::Key_F7);
+    EXPECT_EQ(asked, QStringList({"000007/000001"}));
+    EXPECT_EQ(dialogs.last("warning"), "Reached Credit Limits with TRA# 000001.");
 }
 
 } // namespace

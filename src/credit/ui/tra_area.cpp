@@ -1016,6 +1016,33 @@ void TraArea::toggleQuickSave() {
     label->setPalette(palette);
 }
 
+void TraArea::checkMemberRecords(const QString &member) {
+    if (!m_statementCheck || member.isEmpty())
+        return;
+    QStringList listed;
+    for (int r = 0; r < documentList()->count(); ++r)
+        listed << documentList()->item(r)->text();
+    std::optional<Result<QList<MemberCheckMessage>>> checked;
+    {
+        Hourglass busy;
+        withDatabase([&](Database &db) {
+            checked = checkMemberTraRecords(db, member, listed, m_statementCheck);
+        });
+    }
+    if (!checked)
+        return;
+    if (!*checked) {
+        dialogs().warning(checked->error());
+        return;
+    }
+    for (const MemberCheckMessage &m : **checked) {
+        if (m.warning)
+            dialogs().warning(m.text);
+        else
+            dialogs().information(m.text);
+    }
+}
+
 void TraArea::openLookup(int index) {
     if (workingDatabase().isEmpty())
         return;
@@ -1065,6 +1092,11 @@ bool TraArea::areaKey(int key) {
 bool TraArea::eventFilter(QObject *watched, QEvent *event) {
     const QEvent::Type type = event->type();
     const auto *key = type == QEvent::KeyPress ? static_cast<QKeyEvent *>(event) : nullptr;
+    if (watched == m_lookup->view() && key && key->key() == Qt::Key_F7 &&
+        m_lookupField == TraMemberField) {
+        checkMemberRecords(m_lookup->data().value(QStringLiteral("idno")).toString());
+        return true;
+    }
     if (watched == documentList() && key && isEnterKey(key)) {
         focusField(TraNoField);
         return true;

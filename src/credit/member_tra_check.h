@@ -1,0 +1,39 @@
+#pragma once
+
+#include "store/database.h"
+#include "store/result.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace lumo {
+
+// The credit-check state a statement ends in.
+enum class CreditCheck { None = 0, PastDue = 1, OverLimit = 2 };
+
+// Builds one T.R.A.'s statement as the member check needs it (its "*" mark updated) and gives
+// the state it ends in.
+using TraStatementCheck =
+    std::function<Result<CreditCheck>(Database &db, const QString &member, const QString &trano,
+                                      const QDate &date)>;
+
+// A message of the check, in the order it is shown.
+struct MemberCheckMessage {
+    bool warning = true; // false: the closing information
+    QString text;
+};
+
+// The member T.R.A. records check: the member's T.R.A.s among `listed` (list order, the list as
+// the area shows it), cash sales left out, each through its statement. Past-due dues stop the
+// check with their warning and the member's first payment after that T.R.A.; a credit limit
+// exceeded is warned and the check goes on. "Nothing is wrong with ..." closes a check that found
+// nothing.
+Result<QList<MemberCheckMessage>> checkMemberTraRecords(Database &db, const QString &member,
+                                                       const QStringList &listed,
+                                                       const TraStatementCheck &statement);
+
+} // namespace lumo
