@@ -9,6 +9,9 @@ namespace lumo {
 
 namespace {
 
+constexpr int kPastDue = 1;
+constexpr int kOverLimit = 2;
+
 QString pastDueMessage(const QString &trano, const QDate &date, const QString &orno,
                        const QDate &paid) {
     QString text = QStringLiteral("A/R Dues detected with TRA# %1.\n\nPlease review the A/R Dues "
@@ -41,7 +44,7 @@ Result<QList<MemberCheckMessage>> checkMemberTraRecords(Database &db, const QStr
         auto state = statement(db, member, h.trano, h.date);
         if (!state)
             return state.status();
-        if (*state == CreditCheck::PastDue) {
+        if (*state == kPastDue) {
             auto paid = db.firstRow(QStringLiteral("SELECT ORNo, Dates FROM ofr WHERE paycode = ? "
                                                    "AND Dates > ? ORDER BY Dates, rowid LIMIT 1"),
                                     {member, storedDate(h.date)});
@@ -52,7 +55,7 @@ Result<QList<MemberCheckMessage>> checkMemberTraRecords(Database &db, const QStr
                                                                 parseDate(paid->value(1).toString()))};
             return messages;
         }
-        if (*state == CreditCheck::OverLimit)
+        if (*state == kOverLimit)
             messages << MemberCheckMessage{
                 true, QStringLiteral("Reached Credit Limits with TRA# %1.").arg(h.trano)};
     }

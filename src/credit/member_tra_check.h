@@ -12,14 +12,10 @@
 
 namespace lumo {
 
-// The credit-check state a statement ends in.
-enum class CreditCheck { None = 0, PastDue = 1, OverLimit = 2 };
-
 // Builds one T.R.A.'s statement as the member check needs it (its "*" mark updated) and gives
-// the state it ends in.
-using TraStatementCheck =
-    std::function<Result<CreditCheck>(Database &db, const QString &member, const QString &trano,
-                                      const QDate &date)>;
+// the credit-check state it ends in: 0 none, 1 past-due dues, 2 credit limit exceeded.
+using TraStatementCheck = std::function<Result<int>(Database &db, const QString &member,
+                                                    const QString &trano, const QDate &date)>;
 
 // A message of the check, in the order it is shown.
 struct MemberCheckMessage {

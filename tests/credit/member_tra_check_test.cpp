@@ -28,14 +28,14 @@ struct CheckYear : CreditYear {
 
 // A statement that ends in the state given for each number and records what it was asked.
 struct FakeStatements {
-    std::map<QString, CreditCheck> states;
+    std::map<QString, int> states;
     QStringList asked;
     TraStatementCheck check() {
         return [this](Database &, const QString &, const QString &trano,
-                      const QDate &) -> Result<CreditCheck> {
+                      const QDate &) -> Result<int> {
             asked << trano;
             auto found = states.find(trano);
-            return found == states.end() ? CreditCheck::None : found->second;
+            return found == states.end() ? 0 : found->second;
         };
     }
 };
@@ -78,7 +78,7 @@ TEST(MemberTraCheckTest, AMemberWithoutNonCashTrasInTheListIsToldAtOnce) {
 TEST(MemberTraCheckTest, OverTheLimitWarnsAndGoesOnPastDueStopsNamingTheNextPayment) {
     CheckYear year;
     FakeStatements statements;
-    statements.states = {{"000005", CreditCheck::OverLimit}, {"000004", CreditCheck::PastDue}};
+    statements.states = {{"000005", 2}, {"000004", 1}};
     auto messages = checkMemberTraRecords(year.db, "000007", kAll, statements.check());
     ASSERT_TRUE(messages);
     EXPECT_EQ(statements.asked, QStringList({"000005", "000004"})) << "000001 is never reached";
@@ -89,7 +89,7 @@ TEST(MemberTraCheckTest, OverTheLimitWarnsAndGoesOnPastDueStopsNamingTheNextPaym
                            "payment before TRA# 000004...\n    OR# 00000041 (March 9, 2010)"}));
 
     // Past due with no payment after the T.R.A.: the line stays empty.
-    statements.states = {{"000005", CreditCheck::PastDue}};
+    statements.states = {{"000005", 1}};
     messages = checkMemberTraRecords(year.db, "000007", kAll, statements.check());
     ASSERT_TRUE(messages);
     ASSERT_EQ(messages->size(), 1);

@@ -320,9 +320,9 @@ TEST_F(TraAreaTest, F7InTheMemberGridChecksTheListedTrasOfTheMemberFoundByTyping
     open();
     QStringList asked;
     area->setStatementCheck([&](Database &, const QString &member, const QString &trano,
-                                const QDate &) -> Result<CreditCheck> {
+                                const QDate &) -> Result<int> {
         asked << member + "/" + trano;
-        return CreditCheck::OverLimit;
+        return 2;
     });
     key(Qt::Key_Return);
     key(Qt::Key_Return);
