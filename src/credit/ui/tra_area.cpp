@@ -38,28 +38,8 @@ namespace lumo {
 
 namespace {
 
-struct ButtonSpec {
-    const char *caption;
-    int key;
-};
-
-const ButtonSpec kButtons[] = {
-    {"SAVE = F2", Qt::Key_F2},
-    {"DELETE = F4", Qt::Key_F4},
-    {"PREVIEW = F8", Qt::Key_F8},
-    {"EXIT = ESC", Qt::Key_Escape},
-    {"ADD ITEM = F5", Qt::Key_F5},
-    {"REMOVE ITEM = F6", Qt::Key_F6},
-    {"REMOVE ALL ITEMS = F7", Qt::Key_F7},
-};
-
-const QString kSaveCaption = QStringLiteral("SAVE = F2");
-const QString kUpdateCaption = QStringLiteral("UPDATE = F2");
 const QString kAllFilter = QStringLiteral("X");
 const QString kMemberCaption = QStringLiteral("Nam&e");
-
-const char *kTotalCaptions[] = {"Gross Total >>> ", "Less Discount Total >>> ", "QTY Count: ",
-                                "Entry Count: "};
 
 // The filter buttons: their caption, the type they list and the label's letter.
 struct FilterSpec {
@@ -118,9 +98,7 @@ TraArea::TraArea(Session &session, QWidget *parent)
     setObjectName(QStringLiteral("TArea"));
     m_memory.date = session.clock().today();
     buildFields();
-    for (int i = 0; i < int(std::size(kButtons)); ++i)
-        m_traButtons << addButton(QStringLiteral("TButt%1").arg(i),
-                                  QLatin1String(kButtons[i].caption), kButtons[i].key);
+    m_traButtons = addDocumentButtons(QStringLiteral("TButt"));
     connect(button(Save), &QPushButton::clicked, this, &TraArea::save);
     connect(button(Delete), &QPushButton::clicked, this, &TraArea::deleteTra);
     connect(button(Preview), &QPushButton::clicked, this, &TraArea::preview);
@@ -156,11 +134,7 @@ TraArea::TraArea(Session &session, QWidget *parent)
 
     m_lines = makeLinesGrid(screen(), QStringLiteral("TGrid"));
     connect(m_lines->horizontalHeader(), &QHeaderView::sectionClicked, this, &TraArea::orderLines);
-    for (int i = 0; i < 4; ++i) {
-        auto *label = new QLabel(QLatin1String(kTotalCaptions[i]) + QStringLiteral("0.00"), screen());
-        label->setObjectName(QStringLiteral("TTotal%1").arg(i));
-        m_totals << label;
-    }
+    m_totals = makeTotalLabels(screen(), QStringLiteral("TTotal"));
     m_timeLabel = new QLabel(screen());
     m_timeLabel->setObjectName(QStringLiteral("TTime"));
     m_dayLabel = new QLabel(screen());
@@ -471,8 +445,7 @@ void TraArea::ClearFields() {
     m_lineRows.clear();
     m_lines->setRowCount(0);
     setButtonStates(false);
-    for (int i = 0; i < 4; ++i)
-        m_totals[i]->setText(QLatin1String(kTotalCaptions[i]) + QStringLiteral("0.00"));
+    showTotalLabels(m_totals, 0, 0, 0, 0);
     m_dayLabel->setText(traDayCounter({}, {}).label);
     m_dayText->setText(traDayCounter({}, {}).text);
     showTime(displayTime(session().clock().time()));
@@ -698,9 +671,7 @@ void TraArea::showTotals() {
                               parseNumber(field(TraDiscount3Field)->text()));
         if (!t)
             return;
-        const double values[] = {t->gross, t->lessDiscount, t->qty, double(t->entries)};
-        for (int i = 0; i < 4; ++i)
-            m_totals[i]->setText(QLatin1String(kTotalCaptions[i]) + formatAmount(values[i]));
+        showTotalLabels(m_totals, t->gross, t->lessDiscount, t->qty, t->entries);
     });
 }
 

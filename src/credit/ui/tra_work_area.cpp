@@ -4,10 +4,8 @@
 #include "credit/ui/tra_area.h"
 #include "shell/ui/keso_form.h"
 #include "shell/work_areas.h"
-#include "stock/ui/item_line_panel.h"
-#include "store/ui/lookup_popup.h"
+#include "stock/ui/stock_work_area.h"
 
-#include <QAction>
 #include <QLineEdit>
 
 namespace lumo {
@@ -15,14 +13,7 @@ namespace lumo {
 TraWorkArea::TraWorkArea(KESOForm &form, Session &session)
     : m_area(new TraArea(session)) {
     QObject::connect(m_area, &TraArea::exitRequested, &form, &KESOForm::closeArea);
-    // The Find entries stay away while the item line panel is open.
-    ItemLinePanel *panel = m_area->itemPanel();
-    QObject::connect(panel, &ItemLinePanel::opened, &form,
-                     [&form] { form.findAction()->setVisible(false); });
-    QObject::connect(panel, &ItemLinePanel::closed, &form, [&form] {
-        if (form.openAreaIndex() >= 0)
-            form.findAction()->setVisible(true);
-    });
+    keepFindAwayWhileAdding(form, m_area->itemPanel());
 }
 
 TraArea *TraWorkArea::area() const {
@@ -59,10 +50,7 @@ bool TraWorkArea::findDocument(const QString &number) {
 }
 
 void TraWorkArea::closed() {
-    if (LookupPopup *lookup = m_area->lookup())
-        lookup->closePopup();
-    if (m_area->itemPanel()->isOpen())
-        m_area->itemPanel()->cancelAdding();
+    closeLookupAndPanel(m_area->lookup(), m_area->itemPanel());
 }
 
 void registerTraArea(KESOForm &form, Session &session) {

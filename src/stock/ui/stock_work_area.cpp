@@ -13,14 +13,23 @@ namespace lumo {
 StockWorkArea::StockWorkArea(KESOForm &form, Session &session, StockDoc doc)
     : m_area(new StockDocumentArea(session, doc)) {
     QObject::connect(m_area, &StockDocumentArea::exitRequested, &form, &KESOForm::closeArea);
-    // The Find entries stay away while the item line panel is open.
-    ItemLinePanel *panel = m_area->itemPanel();
+    keepFindAwayWhileAdding(form, m_area->itemPanel());
+}
+
+void keepFindAwayWhileAdding(KESOForm &form, ItemLinePanel *panel) {
     QObject::connect(panel, &ItemLinePanel::opened, &form,
                      [&form] { form.findAction()->setVisible(false); });
     QObject::connect(panel, &ItemLinePanel::closed, &form, [&form] {
         if (form.openAreaIndex() >= 0)
             form.findAction()->setVisible(true);
     });
+}
+
+void closeLookupAndPanel(LookupPopup *lookup, ItemLinePanel *panel) {
+    if (lookup)
+        lookup->closePopup();
+    if (panel->isOpen())
+        panel->cancelAdding();
 }
 
 StockDocumentArea *StockWorkArea::area() const {
@@ -58,10 +67,7 @@ bool StockWorkArea::findDocument(const QString &number) {
 }
 
 void StockWorkArea::closed() {
-    if (LookupPopup *lookup = m_area->lookup())
-        lookup->closePopup();
-    if (m_area->itemPanel()->isOpen())
-        m_area->itemPanel()->cancelAdding();
+    closeLookupAndPanel(m_area->lookup(), m_area->itemPanel());
 }
 
 void registerStockAreas(KESOForm &form, Session &session) {

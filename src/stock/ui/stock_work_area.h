@@ -7,9 +7,16 @@
 
 namespace lumo {
 
+class ItemLinePanel;
 class KESOForm;
+class LookupPopup;
 class Session;
 class StockDocumentArea;
+
+// What every area with the item line panel does as a work area of the main window: the Find
+// entries stay away while the panel is open; closing the area closes its look-up and the panel.
+void keepFindAwayWhileAdding(KESOForm &form, ItemLinePanel *panel);
+void closeLookupAndPanel(LookupPopup *lookup, ItemLinePanel *panel);
 
 // A stock document area as its area of the main window (D.R. Entry 0, S.T.R. Entry 2, Replace
 // Area 4): the window's opening steps call the area's routines and EXIT closes it.
