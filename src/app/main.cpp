@@ -1,3 +1,4 @@
+#include "cashier/ui/pay_form.h"
 #include "credit/ui/schedule_setup.h"
 #include "credit/ui/tra_work_area.h"
 #include "members/ui/member_work_area.h"
@@ -63,6 +64,7 @@ int main(int argc, char **argv) {
             lumo::registerScheduleSetup(*form, session);
             lumo::registerStockAreas(*form, session);
             lumo::registerTraArea(*form, session);
+            form->setPaymentsWindow([form, &session] { lumo::openPayForm(session, form); });
         }
     });
     logForm.show();

@@ -1,6 +1,7 @@
 // Renders any report headless: to a PDF file, or as the plain-text dump of its pages.
 
 #include "cli/commands.h"
+#include "cli/statement_report.h"
 
 #include "reports/engine/report_output.h"
 #include "reports/monthly_reports.h"
@@ -28,7 +29,7 @@ int report(const Invocation &inv) {
     const QString usageLine = QStringLiteral(
         "--db FILE report NUMBER [--formula0 TEXT] [--formula1 TEXT] "
         "[--text-a TEXT] [--text-b TEXT] [--month M] [--number N] [--date MM/DD/YYYY] "
-        "[--dir PROGRAM-DIR] (--pdf FILE | --text)");
+        "[--dir PROGRAM-DIR] [--tra N | --or N] (--pdf FILE | --text)");
     bool numeric = false;
     const int number = inv.args.value(0).toInt(&numeric);
     const bool toPdf = inv.has(QStringLiteral("--pdf"));
@@ -126,6 +127,13 @@ int report(const Invocation &inv) {
                                                          : programDir(),
                         clock);
     engine.setWorkingDatabase(year);
+    // A T.R.A.'s or an O.R.'s statement, built first into this run's own scratch file.
+    std::unique_ptr<ScratchFile> statement;
+    if (inv.has(QStringLiteral("--tra")) || inv.has(QStringLiteral("--or"))) {
+        if (const int code = buildStatementForReport(inv, number, year, statement); code != 0)
+            return code;
+        engine.setScratchDatabase(statement->path());
+    }
     if (inv.has(QStringLiteral("--users")))
         engine.addFileInUse(inv.option(QStringLiteral("--users")));
     engine.setFormula(0, formula0);
@@ -171,7 +179,7 @@ const Registrar reportCommand{
      QStringLiteral(
          "report NUMBER [--formula0 TEXT] [--formula1 TEXT] [--text-a TEXT] [--text-b TEXT] "
          "[--month M] [--area CODE] [--status S] [--dealer ID] [--number N] [--date MM/DD/YYYY] "
-         "[--dir PROGRAM-DIR] (--pdf FILE | --text)"),
+         "[--dir PROGRAM-DIR] [--tra N] [--or N] (--pdf FILE | --text)"),
      QStringLiteral("renders a report over the year's files to PDF or text"), report, true}};
 
 } // namespace
