@@ -1,5 +1,6 @@
 #include "credit/member_tra_check.h"
 
+#include "credit/statement.h"
 #include "credit/tra_register.h"
 #include "store/formats.h"
 
@@ -9,8 +10,6 @@ namespace lumo {
 
 namespace {
 
-constexpr int kPastDue = 1;
-constexpr int kOverLimit = 2;
 
 QString pastDueMessage(const QString &trano, const QDate &date, const QString &orno,
                        const QDate &paid) {
@@ -24,6 +23,23 @@ QString pastDueMessage(const QString &trano, const QDate &date, const QString &o
 }
 
 } // namespace
+
+TraStatementCheck memberCheckStatement(const QString &scratchPath, const QDateTime &now) {
+    return [scratchPath, now](Database &db, const QString &member, const QString &trano,
+                              const QDate &date) -> Result<int> {
+        StatementRequest request;
+        request.member = member;
+        request.trano = trano;
+        request.date = date;
+        request.options = StatementOptions::memberRecordsCheck();
+        int state = kCreditCheckNone;
+        // Twice: the second build sees the nets and discounts the first one stored.
+        for (int run = 0; run < 2; ++run)
+            if (auto built = PutStatementTRA(db, scratchPath, request, now, state); !built)
+                return built.status();
+        return state;
+    };
+}
 
 Result<QList<MemberCheckMessage>> checkMemberTraRecords(Database &db, const QString &member,
                                                        const QStringList &listed,
@@ -44,7 +60,7 @@ Result<QList<MemberCheckMessage>> checkMemberTraRecords(Database &db, const QStr
         auto state = statement(db, member, h.trano, h.date);
         if (!state)
             return state.status();
-        if (*state == kPastDue) {
+        if (*state == kCreditCheckPastDue) {
             auto paid = db.firstRow(QStringLiteral("SELECT ORNo, Dates FROM ofr WHERE paycode = ? "
                                                    "AND Dates > ? ORDER BY Dates, rowid LIMIT 1"),
                                     {member, storedDate(h.date)});
@@ -55,7 +71,7 @@ Result<QList<MemberCheckMessage>> checkMemberTraRecords(Database &db, const QStr
                                                                 parseDate(paid->value(1).toString()))};
             return messages;
         }
-        if (*state == kOverLimit)
+        if (*state == kCreditCheckOverLimit)
             messages << MemberCheckMessage{
                 true, QStringLiteral("Reached Credit Limits with TRA# %1.").arg(h.trano)};
     }

@@ -4,6 +4,7 @@
 #include "store/result.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,11 @@ namespace lumo {
 // the credit-check state it ends in: 0 none, 1 past-due dues, 2 credit limit exceeded.
 using TraStatementCheck = std::function<Result<int>(Database &db, const QString &member,
                                                     const QString &trano, const QDate &date)>;
+
+// The statement the check builds: 10 lines a page, payments up to the T.R.A.'s date, the "*"
+// mark set or cleared, the state cleared before and the statement built twice, into the
+// scratch file.
+TraStatementCheck memberCheckStatement(const QString &scratchPath, const QDateTime &now);
 
 // A message of the check, in the order it is shown.
 struct MemberCheckMessage {

@@ -339,4 +339,39 @@ TEST_F(TraAreaTest, F7InTheMemberGridChecksTheListedTrasOfTheMemberFoundByTyping
     EXPECT_EQ(dialogs.last("warning"), "Reached Credit Limits with TRA# 000001.");
 }
 
+TEST_F(TraAreaTest, PreviewMarksTheTraAndWarnsOverTheLimitAndTheMemberCheckFindsIt) {
+    year.member(QStringLiteral("000010"), QStringLiteral("LIM"), QStringLiteral("ROY"),
+                QStringLiteral("1"), 100);
+    year.exec(QStringLiteral("INSERT INTO tra (TRANo, Dates, outcode, NameCode, namedesc, "
+                             "reccode, recdesc, statcode, tratype, UpCode, times) VALUES "
+                             "('000001', '2010-03-01', '000001', '000010', 'LIM, ROY', '000002', "
+                             "'CRUZ, JUAN', '1', 'OTC', '000002', '10:00:00 AM')"));
+    year.line(QStringLiteral("000001"), QStringLiteral("00000123"), 300);
+    open();
+    area->documentList()->setCurrentRow(0);
+    ASSERT_EQ(enabledButtons(), QStringList({"UPDATE = F2", "PREVIEW = F8", "EXIT = ESC",
+                                             "ADD ITEM = F5", "REMOVE ITEM = F6",
+                                             "REMOVE ALL ITEMS = F7"}));
+    QTest::keyClick(area->documentList(), Qt::Key_F8);
+    EXPECT_EQ(dialogs.texts("warning"),
+              QStringList({"You reached your Credit Limits. Printing disabled."}));
+    EXPECT_EQ(focus(), field(TraDateField));
+    EXPECT_EQ(year.value(QStringLiteral("SELECT nets FROM tra WHERE TRANo = '000001'")).toDouble(),
+              300);
+    EXPECT_EQ(field(TraPersonnelNameField)->text(), QStringLiteral("CRUZ, JUAN\u00BA*"))
+        << "previewed, and held over the limit";
+
+    // The member check builds the same statement: over the limit again.
+    dialogs.clear();
+    area->checkMemberRecords(QStringLiteral("000010"));
+    EXPECT_EQ(dialogs.texts("warning"), QStringList({"Reached Credit Limits with TRA# 000001."}));
+    EXPECT_EQ(stored("SELECT recdesc FROM tra WHERE TRANo = '000001'"),
+              QStringLiteral("CRUZ, JUAN\u00BA*"));
+
+    // Adding items takes the preview mark off; the mark of the limit stays.
+    area->button(TraArea::AddItem)->click();
+    EXPECT_EQ(stored("SELECT recdesc FROM tra WHERE TRANo = '000001'"),
+              QStringLiteral("CRUZ, JUAN*"));
+}
+
 } // namespace

@@ -2,9 +2,12 @@
 
 #include "cashier/balances.h"
 #include "credit/schedules.h"
+#include "credit/statement.h"
 #include "credit/ui/choice_form.h"
 #include "members/areas.h"
 #include "members/tra_ranges.h"
+#include "reports/report_engine.h"
+#include "reports/ui/report_runner.h"
 #include "shell/session.h"
 #include "shell/ui/blinking_alert.h"
 #include "stock/double_numbers.h"
@@ -775,7 +778,7 @@ TraHeader TraArea::header() const {
 }
 
 bool TraArea::previewedApproved() {
-    if (!field(TraPersonnelNameField)->text().endsWith(kPreviewedMark))
+    if (!isPreviewed(field(TraPersonnelNameField)->text()))
         return true;
     return supervisorAllows();
 }
@@ -890,6 +893,33 @@ void TraArea::deleteTra() {
 
 void TraArea::preview() {
     focusField(TraDateField);
+    auto scratch = session().scratchDatabase();
+    if (!scratch) {
+        dialogs().warning(scratch.error());
+        return;
+    }
+    std::optional<OutcomeOf<TraPreview>> previewed;
+    withDatabase([&](Database &db) {
+        previewed = previewTra(db, *scratch, number(), session().options().cashLimit,
+                               session().currentUser().fullName, session().clock().now());
+    });
+    if (!previewed)
+        return;
+    if (!*previewed) {
+        m_presenter.present(*previewed);
+        return;
+    }
+    const TraPreview &p = previewed->value();
+    if (!p.warning.isEmpty())
+        dialogs().warning(p.warning, QLatin1String(kStatementTitle));
+    ReportEngine &engine = session().reportEngine();
+    engine.setPrintingDisabled(p.printingDisabled);
+    ReportRunner(engine, this)
+        .RunReport(p.report, int(destinationFromSetting(session().settings().printSetting())), {},
+                   {});
+    // The marks the statement left.
+    if (!ShowTRA())
+        ClearFields();
 }
 
 void TraArea::openPanel() {
@@ -988,8 +1018,17 @@ void TraArea::toggleQuickSave() {
 }
 
 void TraArea::checkMemberRecords(const QString &member) {
-    if (!m_statementCheck || member.isEmpty())
+    if (member.isEmpty())
         return;
+    TraStatementCheck statement = m_statementCheck;
+    if (!statement) {
+        auto scratch = session().scratchDatabase();
+        if (!scratch) {
+            dialogs().warning(scratch.error());
+            return;
+        }
+        statement = memberCheckStatement(*scratch, session().clock().now());
+    }
     QStringList listed;
     for (int r = 0; r < documentList()->count(); ++r)
         listed << documentList()->item(r)->text();
@@ -997,7 +1036,7 @@ void TraArea::checkMemberRecords(const QString &member) {
     {
         Hourglass busy;
         withDatabase([&](Database &db) {
-            checked = checkMemberTraRecords(db, member, listed, m_statementCheck);
+            checked = checkMemberTraRecords(db, member, listed, statement);
         });
     }
     if (!checked)

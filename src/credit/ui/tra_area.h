@@ -66,7 +66,8 @@ public:
     void toggleQuickSave();
     // F7 in the member look-up: the T.R.A.s of the listed member through their statements.
     void checkMemberRecords(const QString &member);
-    // The statement the member check builds; until one is given F7 does nothing.
+    // The statement the member check builds (tests put their own in); by default the
+    // statement of the scratch file.
     void setStatementCheck(TraStatementCheck check) { m_statementCheck = std::move(check); }
     bool quickSave() const { return m_quickSave; }
 
