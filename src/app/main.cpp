@@ -2,6 +2,7 @@
 #include "credit/ui/schedule_setup.h"
 #include "credit/ui/tra_work_area.h"
 #include "members/ui/member_work_area.h"
+#include "reports/ui/iou_breakdown_panel.h"
 #include "reports/ui/reports_area.h"
 #include "setup/ui/setup_area.h"
 #include "shell/session.h"
@@ -65,6 +66,7 @@ int main(int argc, char **argv) {
             lumo::registerStockAreas(*form, session);
             lumo::registerTraArea(*form, session);
             form->setPaymentsWindow([form, &session] { lumo::openPayForm(session, form); });
+            lumo::registerIouBreakdownCommand(*form);
         }
     });
     logForm.show();

@@ -22,11 +22,12 @@ struct BuildRun {
     bool cancelled = false; // stopped by the cancel flag: the tables are partly filled
 };
 
-// Who a build is recorded as in the tables' lock: the user and this workstation.
+// Who a build is recorded as in the tables' lock: the user (the lock adds the workstation).
 QString builderName(const QString &userName);
 
 // Empties and refills the work tables the plan's report reads, under the one-build-at-a-time
-// lock, as the Reports area and the command line run them.
+// lock (reports/work_table_lock.h), as the Reports area and the command line run them: the
+// builders of reports/work_tables.h for the plan's tables in order (O.T.C. before cash).
 BuildRun buildWorkTables(Database &db, const monthly::Build &build, const QString &holder,
                          const BuildProgress &progress);
 

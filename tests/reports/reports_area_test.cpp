@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <memory>
 #include <vector>
 
@@ -112,8 +114,6 @@ protected:
 };
 
 const std::vector<bool> kIdle = {true, true, false, true, true, false};
-const QString kTablesUnavailable =
-    "The monthly work tables are not available in this version of the system yet.";
 
 TEST_F(ReportsAreaTest, KeyboardPathThroughOptionMonthAndAreaPanels) {
     openWindow(user(3));
@@ -159,9 +159,14 @@ TEST_F(ReportsAreaTest, KeyboardPathThroughOptionMonthAndAreaPanels) {
         int option;
         int areaRow;
         QStringList said;
+        std::optional<ReportRequest> run; // built, then run
     } starred[] = {
-        {0, 0, {"All areas option has been disabled since Version 3.5 of this system."}},
-        {3, 2, {"Enter Code for Individual Report:", kTablesUnavailable}},
+        {0, 0, {"All areas option has been disabled since Version 3.5 of this system."}, {}},
+        {3,
+         2,
+         {"Enter Code for Individual Report:"},
+         ReportRequest{24, "aaTez='For the Month of APRIL'",
+                       "aaTez2='C.B.C. MONTHLY SALES INDIVIDUAL REPORT PER AREA (WITH REBATES)'"}},
     };
     for (const auto &s : starred) {
         dialogs.clear();
@@ -178,8 +183,10 @@ TEST_F(ReportsAreaTest, KeyboardPathThroughOptionMonthAndAreaPanels) {
                   QStringList({"ALL AREAS / OUTLETS-XXXXXX", "BATANGAS-000001", "LIPA-000002"}));
         for (int i = 0; i < s.areaRow; ++i)
             key(Qt::Key_Down);
+        runs.clear();
         key(Qt::Key_Return);
         EXPECT_EQ(dialogs.texts(), s.said);
+        EXPECT_EQ(runs.empty() ? std::optional<ReportRequest>() : runs.back(), s.run);
         EXPECT_FALSE(area()->monthPanel()->isVisible());
         EXPECT_EQ(buttonStates(), kIdle);
     }

@@ -11,7 +11,8 @@
 namespace lumo {
 
 TraWorkArea::TraWorkArea(KESOForm &form, Session &session)
-    : m_area(new TraArea(session)) {
+    : m_form(form)
+    , m_area(new TraArea(session)) {
     QObject::connect(m_area, &TraArea::exitRequested, &form, &KESOForm::closeArea);
     keepFindAwayWhileAdding(form, m_area->itemPanel());
 }
@@ -49,7 +50,16 @@ bool TraWorkArea::findDocument(const QString &number) {
     return m_area->ShowTRA();
 }
 
+void TraWorkArea::showIouBreakdown() {
+    showIouBreakdownOver(m_form, m_area->session(), m_area, m_breakdown,
+                         m_area->field(TraMemberField)->text().trimmed(),
+                         m_area->field(TraMemberNameField)->text().trimmed(),
+                         [area = m_area] { area->field(TraNoField)->setFocus(Qt::OtherFocusReason); });
+}
+
 void TraWorkArea::closed() {
+    if (m_breakdown)
+        m_breakdown->hide();
     closeLookupAndPanel(m_area->lookup(), m_area->itemPanel());
 }
 
