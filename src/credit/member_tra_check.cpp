@@ -33,10 +33,8 @@ TraStatementCheck memberCheckStatement(const QString &scratchPath, const QDateTi
         request.date = date;
         request.options = StatementOptions::memberRecordsCheck();
         int state = kCreditCheckNone;
-        // Twice: the second build sees the nets and discounts the first one stored.
-        for (int run = 0; run < 2; ++run)
-            if (auto built = PutStatementTRA(db, scratchPath, request, now, state); !built)
-                return built.status();
+        if (auto built = statementTwice(db, scratchPath, request, now, state); !built)
+            return built.status();
         return state;
     };
 }
