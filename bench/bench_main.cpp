@@ -11,6 +11,7 @@
 #include "raw_sql.h"
 #include "report_bench.h"
 #include "stock_bench.h"
+#include "worktables_bench.h"
 
 #include "store/database.h"
 #include "store/lookups.h"
@@ -141,6 +142,7 @@ int main(int argc, char **argv) {
         registerStockBenchmarks(data);
         registerPostingBenchmarks(data);
         registerCreditBenchmarks(data);
+        registerWorkTableBenchmarks(data);
     }
     registerNumberingBenchmarks();
     RatioReporter reporter;
@@ -149,6 +151,11 @@ int main(int argc, char **argv) {
     reporter.setLimit("dealer balances", 2.0);
     reporter.setLimit("invoice discount", 2.0);
     reporter.setLimit("post month", 3.0);
+    for (const char *figure :
+         {"build inventory", "build tracing", "build otc F.D.", "build otc F.D. all areas",
+          "build otc C.B.C. all areas", "build iou", "build iou all areas", "build cash F.D.",
+          "build cash F.D. all areas", "build cash C.B.C. all areas"})
+        reporter.setLimit(figure, 3.0);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const bool within = reporter.printTable(std::cout);
     benchmark::Shutdown();

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QVariantList>
 
 #include <atomic>
 #include <functional>
@@ -15,9 +16,11 @@ namespace lumo {
 
 // The monthly work tables of the yearly database that the report templates read. Every pass
 // empties its table first, then fills it with INSERT ... SELECT statements over batches of the
-// source rows, one transaction per batch: the progress caption moves and the cancel flag is read
-// between batches. A cancelled pass leaves what it wrote; the next pass starts with an empty
-// table. A pass needs the work-table lock held (one builder at a time across workstations).
+// source rows: the progress caption moves and the cancel flag is read between batches. A
+// cancelled pass leaves what it wrote; the next pass starts with an empty
+// table. A transaction commits once it has read a batch's worth of source rows (a small build
+// is one transaction). A pass needs the work-table lock held (one builder at a time across
+// workstations).
 
 // The code of "ALL AREAS / OUTLETS".
 inline constexpr const char *kAllAreas = "XXXXXX";
@@ -48,7 +51,8 @@ struct WorkTableProgress {
 
 struct WorkTableOptions {
     // At each stage's start and before each batch. A window updates its bar and lets its
-    // pending events run here.
+    // pending events run here through letEventsThrough(): a small build may report while its
+    // one transaction is open, and events then wait for the commit.
     std::function<void(const WorkTableProgress &)> progress;
     // Read before every batch; once set, the pass stops and keeps what it wrote.
     const std::atomic_bool *cancel = nullptr;
@@ -95,6 +99,15 @@ WorkTableRun buildWorkTables(Database &db, WorkTableLock &lock, const WorkTableR
 // holder's message while another build holds the tables.
 WorkTableRun buildWorkTables(Database &db, const QString &user, const WorkTableRequest &request,
                          const WorkTableOptions &options = {});
+
+// A build's statements as they would run without batches, lock or progress: each pass's
+// DELETE and one INSERT ... SELECT per stage over the whole source. The floor the benchmarks
+// measure the builders against.
+struct PlainStatement {
+    QString sql;
+    QVariantList params;
+};
+QList<PlainStatement> plainStatements(const WorkTableRequest &request);
 
 // The table a cash build fills: "cash" for F.D.s (status 1), "cash2" for C.B.C.s (status 2).
 QString cashTable(int status);
