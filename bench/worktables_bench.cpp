@@ -132,18 +132,18 @@ void registerWorkTableBenchmarks(const Dataset &data) {
             })
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(
-            (name + "/floor").c_str(),
-            [year, request](benchmark::State &state) {
-                const QList<PlainStatement> statements = plainStatements(request);
-                RawDb db(year->path);
-                registerSqlFunctions(db.get());
-                for (auto _ : state)
-                    if (!runPlain(db.get(), statements)) {
-                        state.SkipWithError(sqlite3_errmsg(db.get()));
-                        break;
-                    }
-            })
+        benchmark::RegisterBenchmark((name + "/floor").c_str(),
+                                     [year, request](benchmark::State &state) {
+                                         const QList<PlainStatement> statements =
+                                             plainStatements(request);
+                                         RawDb db(year->path);
+                                         registerSqlFunctions(db.get());
+                                         for (auto _ : state)
+                                             if (!runPlain(db.get(), statements)) {
+                                                 state.SkipWithError(sqlite3_errmsg(db.get()));
+                                                 break;
+                                             }
+                                     })
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
     }

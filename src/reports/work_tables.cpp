@@ -95,6 +95,9 @@ public:
         return true;
     }
 
+    // A pass failed or was cancelled: the passes after it do not run.
+    bool stopped() const { return m_run.cancelled || !m_run.outcome.isDone(); }
+
     // Commits what the open transaction holds: at the end of a pass, and when it stops.
     bool commit() {
         if (!m_work)
@@ -244,7 +247,7 @@ private:
 // Runs `body` and fills in the row counts, however it ended.
 template <class Fn>
 WorkTableRun runPass(Database &db, WorkTableLock &lock, const WorkTableOptions &options, int month,
-                 Fn &&body) {
+                     Fn &&body) {
     WorkTableRun run;
     Runner runner(db, lock, options, run);
     if (runner.check(month))
@@ -410,13 +413,13 @@ void stockBeginningPass(Sink &r, int month, const QString &area, int year, bool 
 }
 
 WorkTableRun stockMonth(Database &db, WorkTableLock &lock, int month, const QString &area, int year,
-                    const WorkTableOptions &options, bool trace) {
+                        const WorkTableOptions &options, bool trace) {
     return runPass(db, lock, options, month,
                    [&](Runner &r) { stockMonthPass(r, month, area, year, trace); });
 }
 
-WorkTableRun stockBeginning(Database &db, WorkTableLock &lock, int month, const QString &area, int year,
-                        const WorkTableOptions &options, bool trace) {
+WorkTableRun stockBeginning(Database &db, WorkTableLock &lock, int month, const QString &area,
+                            int year, const WorkTableOptions &options, bool trace) {
     return runPass(db, lock, options, month,
                    [&](Runner &r) { stockBeginningPass(r, month, area, year, trace); });
 }
@@ -557,22 +560,22 @@ QString cashTable(int status) {
 }
 
 WorkTableRun PutInventoryRep(Database &db, WorkTableLock &lock, int month, const QString &area,
-                         int year, const WorkTableOptions &options) {
+                             int year, const WorkTableOptions &options) {
     return stockMonth(db, lock, month, area, year, options, false);
 }
 
 WorkTableRun PutInventoryRepBal(Database &db, WorkTableLock &lock, int month, const QString &area,
-                            int year, const WorkTableOptions &options) {
+                                int year, const WorkTableOptions &options) {
     return stockBeginning(db, lock, month, area, year, options, false);
 }
 
 WorkTableRun PutInventoryTrace(Database &db, WorkTableLock &lock, int month, const QString &area,
-                           int year, const WorkTableOptions &options) {
+                               int year, const WorkTableOptions &options) {
     return stockMonth(db, lock, month, area, year, options, true);
 }
 
 WorkTableRun PutInventoryTraceBal(Database &db, WorkTableLock &lock, int month, const QString &area,
-                              int year, const WorkTableOptions &options) {
+                                  int year, const WorkTableOptions &options) {
     return stockBeginning(db, lock, month, area, year, options, true);
 }
 
@@ -596,7 +599,7 @@ template <class Sink> void otcMonthPass(Sink &r, const WorkTableRequest &request
 }
 
 WorkTableRun PutOTCMonth(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                     const WorkTableOptions &options) {
+                         const WorkTableOptions &options) {
     return runPass(db, lock, options, request.month, [&](Runner &r) { otcMonthPass(r, request); });
 }
 
@@ -609,16 +612,16 @@ template <class Sink> void otcBalancePass(Sink &r, const WorkTableRequest &reque
     // Before the month of this year, or any earlier year: one range over the stored dates.
     // January carries only its balance-forwarded lines (of any year's January) besides.
     Stage lines =
-        m == 1 ? traLineStage(QStringLiteral("otc2"), QLatin1String(kOtcColumns),
-                              otcLineSelect(), request,
+        m == 1 ? traLineStage(QStringLiteral("otc2"), QLatin1String(kOtcColumns), otcLineSelect(),
+                              request,
                               QStringLiteral("h.statcode = ? AND h.tratype = 'OTC' AND "
                                              "(month(h.Dates) = 1 OR h.Dates < ?)"),
                               {status, first},
                               QStringLiteral("((month(h.Dates) = 1 AND val(l.ItemCode) > "
                                              "%1) OR h.Dates < ?)")
                                   .arg(QLatin1String(kStockLimit)))
-               : traLineStage(QStringLiteral("otc2"), QLatin1String(kOtcColumns),
-                              otcLineSelect(), request,
+               : traLineStage(QStringLiteral("otc2"), QLatin1String(kOtcColumns), otcLineSelect(),
+                              request,
                               QStringLiteral("h.statcode = ? AND h.Dates < ? AND h.tratype = "
                                              "'OTC'"),
                               {status, first}, QString());
@@ -634,8 +637,7 @@ template <class Sink> void otcBalancePass(Sink &r, const WorkTableRequest &reque
     if (!r.run(payments))
         return;
 
-    const QString group =
-        QStringLiteral("fdcode, fdname, typecode, TypeName, areacode, areadesc");
+    const QString group = QStringLiteral("fdcode, fdname, typecode, TypeName, areacode, areadesc");
     Stage summary;
     summary.caption = QStringLiteral("Generating I.D. Code...");
     summary.rowCaption = QStringLiteral("Generating I.D. Code ");
@@ -699,18 +701,18 @@ template <class Sink> void otcBalancePass(Sink &r, const WorkTableRequest &reque
 }
 
 WorkTableRun PutOTCBalance(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                       const WorkTableOptions &options) {
-    return runPass(db, lock, options, request.month, [&](Runner &r) { otcBalancePass(r, request); });
+                           const WorkTableOptions &options) {
+    return runPass(db, lock, options, request.month,
+                   [&](Runner &r) { otcBalancePass(r, request); });
 }
 
 template <class Sink> void iouMonthPass(Sink &r, const WorkTableRequest &request) {
     if (!r.empty({"iou"}))
         return;
     // No status and no year: a month of the open yearly database.
-    Stage lines =
-        iouLines("iou", request, QStringLiteral("month(h.Dates) = ? AND h.tratype = 'IOU'"),
-                 {request.month},
-                 QStringLiteral("val(l.ItemCode) <= %1").arg(QLatin1String(kStockLimit)));
+    Stage lines = iouLines(
+        "iou", request, QStringLiteral("month(h.Dates) = ? AND h.tratype = 'IOU'"), {request.month},
+        QStringLiteral("val(l.ItemCode) <= %1").arg(QLatin1String(kStockLimit)));
     lines.caption = QStringLiteral("Analyzing I.D. Code...");
     lines.rowCaption = QStringLiteral("Analyzing I.D.Code ");
     if (!r.run(lines))
@@ -723,7 +725,7 @@ template <class Sink> void iouMonthPass(Sink &r, const WorkTableRequest &request
 }
 
 WorkTableRun PutIOUMonth(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                     const WorkTableOptions &options) {
+                         const WorkTableOptions &options) {
     return runPass(db, lock, options, request.month, [&](Runner &r) { iouMonthPass(r, request); });
 }
 
@@ -733,12 +735,10 @@ template <class Sink> void iouBalancePass(Sink &r, const WorkTableRequest &reque
     const int m = request.month;
     Stage lines =
         m == 1
-            ? iouLines("iou2", request,
-                       QStringLiteral("month(h.Dates) = 1 AND h.tratype = 'IOU'"), {},
-                       QStringLiteral("val(l.ItemCode) > %1").arg(QLatin1String(kStockLimit)))
-            : iouLines("iou2", request,
-                       QStringLiteral("month(h.Dates) < ? AND h.tratype = 'IOU'"), {m},
-                       QString());
+            ? iouLines("iou2", request, QStringLiteral("month(h.Dates) = 1 AND h.tratype = 'IOU'"),
+                       {}, QStringLiteral("val(l.ItemCode) > %1").arg(QLatin1String(kStockLimit)))
+            : iouLines("iou2", request, QStringLiteral("month(h.Dates) < ? AND h.tratype = 'IOU'"),
+                       {m}, QString());
     lines.caption = QStringLiteral("Analyzing Beg. Bal. of...");
     lines.rowCaption = QStringLiteral("Analyzing Beg. Bal. of ");
     if (!r.run(lines))
@@ -763,8 +763,9 @@ template <class Sink> void iouBalancePass(Sink &r, const WorkTableRequest &reque
 }
 
 WorkTableRun PutIOUBalance(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                       const WorkTableOptions &options) {
-    return runPass(db, lock, options, request.month, [&](Runner &r) { iouBalancePass(r, request); });
+                           const WorkTableOptions &options) {
+    return runPass(db, lock, options, request.month,
+                   [&](Runner &r) { iouBalancePass(r, request); });
 }
 
 template <class Sink> void cashPass(Sink &r, const WorkTableRequest &request) {
@@ -791,7 +792,7 @@ template <class Sink> void cashPass(Sink &r, const WorkTableRequest &request) {
 }
 
 WorkTableRun PutCash(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                 const WorkTableOptions &options) {
+                     const WorkTableOptions &options) {
     return runPass(db, lock, options, request.month, [&](Runner &r) { cashPass(r, request); });
 }
 
@@ -809,99 +810,90 @@ public:
         m_out.append({stage.insert + stage.suffix, stage.params});
         return true;
     }
+    bool stopped() const { return false; }
     QList<PlainStatement> take() { return std::move(m_out); }
 
 private:
     QList<PlainStatement> m_out;
 };
 
+// Both passes of a set in their order (the one cash pass), stopping where one stops.
+template <class Sink> void setPasses(Sink &r, const WorkTableRequest &q) {
+    const int m = q.month, y = q.year;
+    switch (q.set) {
+    case WorkTableSet::Inventory:
+    case WorkTableSet::Tracing: {
+        const bool trace = q.set == WorkTableSet::Tracing;
+        stockMonthPass(r, m, q.area, y, trace);
+        if (!r.stopped())
+            stockBeginningPass(r, m, q.area, y, trace);
+        break;
+    }
+    case WorkTableSet::Otc:
+        otcMonthPass(r, q);
+        if (!r.stopped())
+            otcBalancePass(r, q);
+        break;
+    case WorkTableSet::Iou:
+        iouMonthPass(r, q);
+        if (!r.stopped())
+            iouBalancePass(r, q);
+        break;
+    case WorkTableSet::Cash:
+        cashPass(r, q);
+        break;
+    }
+}
+
+// The sets in order under one runner, so that a small build is one transaction; with
+// `releaseLock` the lock is given back in the build's last transaction.
+WorkTableRun runSets(Database &db, WorkTableLock &lock, const QList<WorkTableRequest> &requests,
+                     const WorkTableOptions &options, bool releaseLock) {
+    WorkTableRun run;
+    Runner r(db, lock, options, run);
+    for (const WorkTableRequest &q : requests) {
+        if (!r.check(q.month))
+            break;
+        setPasses(r, q);
+        if (r.stopped())
+            break;
+    }
+    if (releaseLock)
+        if (Status s = lock.release(); !s && run.outcome.isDone())
+            r.fail(s.error());
+    r.commit();
+    r.count();
+    return run;
+}
+
 } // namespace
 
 QList<PlainStatement> plainStatements(const WorkTableRequest &request) {
     Collector c;
-    const int m = request.month, y = request.year;
-    switch (request.set) {
-    case WorkTableSet::Inventory:
-    case WorkTableSet::Tracing: {
-        const bool trace = request.set == WorkTableSet::Tracing;
-        stockMonthPass(c, m, request.area, y, trace);
-        stockBeginningPass(c, m, request.area, y, trace);
-        break;
-    }
-    case WorkTableSet::Otc:
-        otcMonthPass(c, request);
-        otcBalancePass(c, request);
-        break;
-    case WorkTableSet::Iou:
-        iouMonthPass(c, request);
-        iouBalancePass(c, request);
-        break;
-    case WorkTableSet::Cash:
-        cashPass(c, request);
-        break;
-    }
+    setPasses(c, request);
     return c.take();
 }
 
 WorkTableRun buildWorkTables(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                         const WorkTableOptions &options) {
-    WorkTableRun total;
-    auto add = [&](WorkTableRun run) {
-        for (const auto &entry : run.tables) {
-            bool found = false;
-            for (auto &mine : total.tables)
-                if (mine.first == entry.first)
-                    mine.second = entry.second, found = true;
-            if (!found)
-                total.tables.append(entry);
-        }
-        total.cancelled = run.cancelled;
-        total.outcome = run.outcome;
-        return run.ok();
-    };
-    const int m = request.month, y = request.year;
-    switch (request.set) {
-    case WorkTableSet::Inventory:
-        add(PutInventoryRep(db, lock, m, request.area, y, options)) &&
-            add(PutInventoryRepBal(db, lock, m, request.area, y, options));
-        break;
-    case WorkTableSet::Tracing:
-        add(PutInventoryTrace(db, lock, m, request.area, y, options)) &&
-            add(PutInventoryTraceBal(db, lock, m, request.area, y, options));
-        break;
-    case WorkTableSet::Otc:
-        add(PutOTCMonth(db, lock, request, options)) &&
-            add(PutOTCBalance(db, lock, request, options));
-        break;
-    case WorkTableSet::Iou:
-        add(PutIOUMonth(db, lock, request, options)) &&
-            add(PutIOUBalance(db, lock, request, options));
-        break;
-    case WorkTableSet::Cash:
-        add(PutCash(db, lock, request, options));
-        break;
-    }
-    // The balance pass added rows to the month pass's table: count them as they stand.
-    for (auto &entry : total.tables) {
-        auto n = db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(entry.first));
-        if (n)
-            entry.second = n->toLongLong();
-    }
-    return total;
+                             const WorkTableOptions &options) {
+    return runSets(db, lock, {request}, options, false);
 }
 
-WorkTableRun buildWorkTables(Database &db, const QString &user, const WorkTableRequest &request,
-                         const WorkTableOptions &options) {
+WorkTableRun buildWorkTables(Database &db, const QString &user,
+                             const QList<WorkTableRequest> &requests,
+                             const WorkTableOptions &options) {
     auto lock = WorkTableLock::take(db, user);
     if (!lock.isDone()) {
         WorkTableRun refused;
         refused.outcome = lock;
         return refused;
     }
-    WorkTableRun run = buildWorkTables(db, lock.value(), request, options);
-    if (Status s = lock.value().release(); !s && run.outcome.isDone())
-        run.outcome = Outcome::failed(s.error());
-    return run;
+    return runSets(db, lock.value(), requests, options, true);
+}
+
+WorkTableRun buildWorkTables(Database &db, const QString &user, const WorkTableRequest &request,
+                             const WorkTableOptions &options) {
+    return buildWorkTables(db, user, QList<WorkTableRequest>{request}, options);
 }
 
 } // namespace lumo

@@ -70,35 +70,39 @@ struct WorkTableRun {
 
 // The single passes, each for month M (1..12), outlet or area code, and the year Y.
 WorkTableRun PutInventoryRep(Database &db, WorkTableLock &lock, int month, const QString &area,
-                         int year, const WorkTableOptions &options = {});
+                             int year, const WorkTableOptions &options = {});
 WorkTableRun PutInventoryRepBal(Database &db, WorkTableLock &lock, int month, const QString &area,
-                            int year, const WorkTableOptions &options = {});
+                                int year, const WorkTableOptions &options = {});
 WorkTableRun PutInventoryTrace(Database &db, WorkTableLock &lock, int month, const QString &area,
-                           int year, const WorkTableOptions &options = {});
+                               int year, const WorkTableOptions &options = {});
 WorkTableRun PutInventoryTraceBal(Database &db, WorkTableLock &lock, int month, const QString &area,
-                              int year, const WorkTableOptions &options = {});
+                                  int year, const WorkTableOptions &options = {});
 // O.T.C.: status 1 F.D., 2 C.B.C.; `dealer` non-empty for one dealer.
 WorkTableRun PutOTCMonth(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                     const WorkTableOptions &options = {});
+                         const WorkTableOptions &options = {});
 WorkTableRun PutOTCBalance(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                       const WorkTableOptions &options = {});
+                           const WorkTableOptions &options = {});
 WorkTableRun PutIOUMonth(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                     const WorkTableOptions &options = {});
+                         const WorkTableOptions &options = {});
 WorkTableRun PutIOUBalance(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                       const WorkTableOptions &options = {});
+                           const WorkTableOptions &options = {});
 // Fills `cash` (status 1: the dealers of every status) or `cash2` (status 2: C.B.C.s only);
 // with a dealer, that dealer's lines only.
 WorkTableRun PutCash(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                 const WorkTableOptions &options = {});
+                     const WorkTableOptions &options = {});
 
 // What the Reports area runs for a set: both passes in their order (inventory, tracing, O.T.C.,
 // I.O.U.), or the one cash pass. Stops at the first pass that fails or is cancelled.
 WorkTableRun buildWorkTables(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                         const WorkTableOptions &options = {});
-// The same, taking the lock for `user` first and giving it back after; refused with the
-// holder's message while another build holds the tables.
+                             const WorkTableOptions &options = {});
+// The same, taking the lock for `user` first and giving it back in the build's last
+// transaction; refused with the holder's message while another build holds the tables.
 WorkTableRun buildWorkTables(Database &db, const QString &user, const WorkTableRequest &request,
-                         const WorkTableOptions &options = {});
+                             const WorkTableOptions &options = {});
+// Several sets under one hold of the lock, in order (O.T.C., then cash).
+WorkTableRun buildWorkTables(Database &db, const QString &user,
+                             const QList<WorkTableRequest> &requests,
+                             const WorkTableOptions &options = {});
 
 // A build's statements as they would run without batches, lock or progress: each pass's
 // DELETE and one INSERT ... SELECT per stage over the whole source. The floor the benchmarks
