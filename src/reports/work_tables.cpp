@@ -462,6 +462,18 @@ Stage traLineStage(const QString &table, const QString &columns, const QString &
     return s;
 }
 
+// The balance-forwarded rows: a staging table summed per group, dated the first of the month.
+Stage summaryStage(const QString &insert, const QString &group, const QString &firstDay) {
+    Stage s;
+    s.caption = QStringLiteral("Generating I.D. Code...");
+    s.rowCaption = QStringLiteral("Generating I.D. Code ");
+    s.insert = insert;
+    s.suffix = QStringLiteral(" GROUP BY ") + group;
+    s.params = {firstDay};
+    s.whole = true;
+    return s;
+}
+
 const char *const kOtcColumns =
     "fdcode, fdname, typecode, TypeName, areacode, areadesc, Dates, TRANo, discamount, payment, "
     "surcharge";
@@ -638,16 +650,12 @@ template <class Sink> void otcBalancePass(Sink &r, const WorkTableRequest &reque
         return;
 
     const QString group = QStringLiteral("fdcode, fdname, typecode, TypeName, areacode, areadesc");
-    Stage summary;
-    summary.caption = QStringLiteral("Generating I.D. Code...");
-    summary.rowCaption = QStringLiteral("Generating I.D. Code ");
-    summary.insert = QStringLiteral("INSERT INTO otc (%1) SELECT %2, ?, ' Balance Forwarded', "
-                                    "total(discamount), total(payment), total(surcharge) "
-                                    "FROM otc2")
-                         .arg(QLatin1String(kOtcColumns), group);
-    summary.suffix = QStringLiteral(" GROUP BY ") + group;
-    summary.params = {first};
-    summary.whole = true;
+    const Stage summary = summaryStage(
+        QStringLiteral(
+            "INSERT INTO otc (%1) SELECT %2, ?, ' Balance Forwarded', total(discamount), "
+            "total(payment), total(surcharge) FROM otc2")
+            .arg(QLatin1String(kOtcColumns), group),
+        group, first);
     if (!r.run(summary))
         return;
 
@@ -749,17 +757,11 @@ template <class Sink> void iouBalancePass(Sink &r, const WorkTableRequest &reque
     if (!r.run(reps))
         return;
     const QString group = QStringLiteral("fdcode, fdname, typecode, TypeName");
-    Stage summary;
-    summary.caption = QStringLiteral("Generating I.D. Code...");
-    summary.rowCaption = QStringLiteral("Generating I.D. Code ");
-    summary.insert = QStringLiteral("INSERT INTO iou (%1) SELECT %2, '', 'Balance Forwarded', "
-                                    "?, '', '', 0, 0, 0, 0, total(discamount), 0, 0, "
-                                    "total(discamount2) FROM iou2")
-                         .arg(QLatin1String(kIouColumns), group);
-    summary.suffix = QStringLiteral(" GROUP BY ") + group;
-    summary.params = {firstOfMonth(request.year, m)};
-    summary.whole = true;
-    r.run(summary);
+    r.run(summaryStage(QStringLiteral("INSERT INTO iou (%1) SELECT %2, '', 'Balance Forwarded', ?, "
+                                      "'', '', 0, 0, 0, 0, total(discamount), 0, 0, "
+                                      "total(discamount2) FROM iou2")
+                           .arg(QLatin1String(kIouColumns), group),
+                       group, firstOfMonth(request.year, m)));
 }
 
 WorkTableRun PutIOUBalance(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
