@@ -11,6 +11,7 @@
 #include "raw_sql.h"
 #include "report_bench.h"
 #include "stock_bench.h"
+#include "statement_bench.h"
 #include "worktables_bench.h"
 
 #include "store/database.h"
@@ -142,6 +143,7 @@ int main(int argc, char **argv) {
         registerStockBenchmarks(data);
         registerPostingBenchmarks(data);
         registerCreditBenchmarks(data);
+        registerStatementBenchmarks(data);
         registerWorkTableBenchmarks(data);
     }
     registerNumberingBenchmarks();
@@ -151,6 +153,8 @@ int main(int argc, char **argv) {
     reporter.setLimit("dealer balances", 2.0);
     reporter.setLimit("invoice discount", 2.0);
     reporter.setLimit("post month", 3.0);
+    reporter.setLimit("statement", 3.0);
+    reporter.setLimit("journal", 3.0);
     for (const char *figure :
          {"build inventory", "build tracing", "build otc F.D.", "build otc F.D. all areas",
           "build otc C.B.C. all areas", "build iou", "build iou all areas", "build cash F.D.",
