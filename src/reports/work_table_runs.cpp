@@ -39,24 +39,19 @@ BuildRun buildWorkTables(Database &db, const monthly::Build &build, const QStrin
         break;
     }
 
-    auto lock = WorkTableLock::take(db, holder);
-    if (!lock.isDone())
-        return {Outcome(lock), false};
-    WorkTableRequest request;
-    request.month = build.month;
-    request.area = build.area;
-    request.status = int(build.status);
-    request.dealer = build.dealer;
-    request.year = build.year;
+    QList<WorkTableRequest> requests;
     for (WorkTableSet set : sets) {
+        WorkTableRequest request;
         request.set = set;
-        const WorkTableRun run = buildWorkTables(db, lock.value(), request, options);
-        if (!run.ok())
-            return {run.outcome, run.cancelled};
+        request.month = build.month;
+        request.area = build.area;
+        request.status = int(build.status);
+        request.dealer = build.dealer;
+        request.year = build.year;
+        requests << request;
     }
-    if (Status s = lock.value().release(); !s)
-        return {Outcome::failed(s.error()), false};
-    return {Outcome::done(), false};
+    const WorkTableRun run = buildWorkTables(db, holder, requests, options);
+    return {run.outcome, run.cancelled};
 }
 
 } // namespace lumo
