@@ -329,8 +329,9 @@ private:
     static QString groupKey(const QVariant &v) { return v.toString().toUpper(); }
 
     void accumulate(const QVariantList &row) {
+        static const QVariant one(1);
         for (Accumulator &a : m_accumulators) {
-            const QVariant v = a.column >= 0 ? row.value(a.column) : QVariant(1);
+            const QVariant &v = a.column >= 0 ? row.at(a.column) : one;
             if (a.kind == Kind::Sum) {
                 if (v.isNull())
                     continue;
@@ -381,14 +382,18 @@ private:
             }
         };
 
+        // Each row's group keys, read once: the next row is compared with them.
+        QStringList keys(groups), previous(groups);
         for (int r = 0; r < rows.size(); ++r) {
+            for (int g = 0; g < groups; ++g)
+                keys[g] = groupKey(rows[r].at(m_groupColumns[g]));
             int changed = groups;
             for (int g = 0; g < groups && r > 0; ++g)
-                if (groupKey(rows[r].value(m_groupColumns[g])) !=
-                    groupKey(rows[r - 1].value(m_groupColumns[g]))) {
+                if (keys[g] != previous[g]) {
                     changed = g;
                     break;
                 }
+            keys.swap(previous);
             if (r == 0)
                 changed = 0;
             else if (changed < groups)
@@ -512,19 +517,26 @@ private:
         return {};
     }
 
+    // A column's value as stored, without a copy: most items show one.
+    QString formatted(const ValueFormat &format, const Ref &ref, const Context &ctx) const {
+        if (ref.source == Ref::Source::Column && ctx.row >= 0)
+            return format.apply(m_data.main.rows[ctx.row].at(ref.column));
+        return format.apply(value(ref, ctx));
+    }
+
     QString textOf(const CompiledItem &ci, const Context &ctx) const {
         switch (ci.item->kind) {
         case Kind::Text: {
             if (ci.tokens.size() == 1)
-                return ci.tokens[0].isName ? ci.tokens[0].format.apply(value(ci.tokens[0].ref, ctx))
+                return ci.tokens[0].isName ? formatted(ci.tokens[0].format, ci.tokens[0].ref, ctx)
                                            : ci.tokens[0].literal;
             QString out;
             for (const CompiledItem::Token &t : ci.tokens)
-                out += t.isName ? t.format.apply(value(t.ref, ctx)) : t.literal;
+                out += t.isName ? formatted(t.format, t.ref, ctx) : t.literal;
             return out;
         }
         case Kind::Field:
-            return ci.format.apply(value(ci.ref, ctx));
+            return formatted(ci.format, ci.ref, ctx);
         case Kind::Sum:
         case Kind::Count:
             return ci.format.apply(ctx.totals && ci.accumulator >= 0
