@@ -368,6 +368,7 @@ private:
         const auto &rows = m_data.main.rows;
         const int groups = int(m_tpl.groups.size());
         QVector<int> openHeaders(groups, -1);
+        m_instances.reserve(rows.size() + 2); // a detail band a row, at least
         add(Instance::Role::ReportHeader, m_tpl.reportHeader, -1, rows.isEmpty() ? -1 : 0);
 
         auto closeFrom = [&](int level, int lastRow) {
