@@ -537,3 +537,13 @@ CREATE TABLE tracer2 (
     DocNo       TEXT COLLATE NOCASE,
     outcode     TEXT COLLATE NOCASE
 );
+
+-- Who is building the shared work tables above (one builder at a time across workstations)
+CREATE TABLE worktablelock (
+    token       TEXT,
+    username    TEXT COLLATE NOCASE,
+    workstation TEXT COLLATE NOCASE,
+    pid         INTEGER,
+    started     TEXT,
+    heartbeat   TEXT
+);

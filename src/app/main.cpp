@@ -1,5 +1,6 @@
 #include "credit/ui/schedule_setup.h"
 #include "members/ui/member_work_area.h"
+#include "reports/ui/iou_breakdown_panel.h"
 #include "reports/ui/reports_area.h"
 #include "setup/ui/setup_area.h"
 #include "shell/session.h"
@@ -61,6 +62,7 @@ int main(int argc, char **argv) {
         if (form) {
             lumo::registerScheduleSetup(*form, session);
             lumo::registerStockAreas(*form, session);
+            lumo::registerIouBreakdownCommand(*form);
         }
     });
     logForm.show();

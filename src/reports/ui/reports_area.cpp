@@ -5,7 +5,7 @@
 #include "reports/report_engine.h"
 #include "reports/report_options.h"
 #include "reports/ui/report_runner.h"
-#include "reports/work_table_runs.h"
+#include "reports/work_table_reports.h"
 #include "shell/session.h"
 #include "shell/ui/keso_form.h"
 #include "shell/work_areas.h"
@@ -81,8 +81,7 @@ void ReportsArea::buildLayout() {
     m_rebates->hide();
     connect(m_rebates, &RebatesPanel::done, this, &ReportsArea::closeRebates);
     connect(m_rebates, &RebatesPanel::printRequested, this, [this](int month) {
-        if (const auto plan = monthly::planFor(27, month, {}, monthly::Audience::FD))
-            runReport({27, plan->formula0, {}, {}, plan->selection});
+        runReport({27, rebates::printFormula(month), {}, {}, rebates::printSelection(month)});
     });
 
     auto *outer = new QVBoxLayout(m_main);
@@ -309,8 +308,7 @@ void ReportsArea::confirmMonth() {
     const int option = chosenOption();
     const int month = chosenMonth();
     if (m_origin == MenuOrigin::Rebates) {
-        if (const auto plan = monthly::planFor(27, month, {}, monthly::Audience::FD))
-            runReport({27, plan->formula0, {}, {}, plan->selection});
+        runReport({27, rebates::printFormula(month), {}, {}, rebates::printSelection(month)});
         resetScreen();
         return;
     }
@@ -360,17 +358,20 @@ void ReportsArea::chooseArea() {
         resetScreen();
         m_options[size_t(std::max(0, option))]->setFocus(Qt::OtherFocusReason);
     };
-    using monthly::Audience;
     const int year = m_session.clock().today().year();
-    std::optional<monthly::Plan> plan;
+    // The report to build and run: number, dealer and status.
+    int report = 0;
+    QString dealer;
+    int status = 1;
     switch (origin) {
     case MenuOrigin::ItemTracing:
-        plan = monthly::planFor(32, month, area, Audience::FD, {}, year);
+        report = 32;
         break;
     case MenuOrigin::DummyIndividual:
+        report = 29;
+        break;
     case MenuOrigin::DummySummarized:
-        plan = monthly::planFor(origin == MenuOrigin::DummyIndividual ? 29 : 30, month, area,
-                                Audience::DummyFD, {}, year);
+        report = 30;
         break;
     default:
         break;
@@ -378,18 +379,20 @@ void ReportsArea::chooseArea() {
     if (origin == MenuOrigin::None) {
         switch (option) {
         case 0:
-            if (area == QLatin1String("XXXXXX")) {
+            if (area == QLatin1String(kAllAreas)) {
                 dialogs().information(monthly::allAreasRefusal());
                 finish();
                 return;
             }
-            plan = monthly::planFor(26, month, area, Audience::FD, {}, year);
+            report = 26;
             break;
         case 3: {
             const auto code = dialogs().input(monthly::individualCodePrompt(), QString());
-            const QString dealer = code ? CleanEntry(*code) : QString();
-            plan = monthly::planFor(24, month, area, Audience::CBC,
-                                    dealer.isEmpty() ? dealer : padCode(dealer, 6), year);
+            dealer = code ? CleanEntry(*code) : QString();
+            if (!dealer.isEmpty())
+                dealer = padCode(dealer, 6);
+            report = 24;
+            status = 2;
             break;
         }
         case 4:
@@ -400,17 +403,17 @@ void ReportsArea::chooseArea() {
                 finish();
                 return;
             }
-            plan = monthly::planFor(answer == Dialogs::Answer::Yes ? 28 : 25, month, area,
-                                    option == 4 ? Audience::CBC : Audience::FD, {}, year);
+            report = answer == Dialogs::Answer::Yes ? 28 : 25;
+            status = option == 4 ? 2 : 1;
             break;
         }
         case 5:
         case 6:
         case 7:
-            plan = monthly::planFor(26 - option, month, area, Audience::FD, {}, year);
+            report = 26 - option; // 21, 20, 19
             break;
         case 8:
-            plan = monthly::planFor(24, month, area, Audience::FD, {}, year);
+            report = 24;
             break;
         case 10: {
             const CurrentUser &user = m_session.currentUser();
@@ -426,66 +429,75 @@ void ReportsArea::chooseArea() {
                 finish();
                 return;
             }
-            openRebates(answer == Dialogs::Answer::Yes ? int(RebateStatus::FD)
-                                                       : int(RebateStatus::CBC),
-                        month, area);
+            openRebates(answer == Dialogs::Answer::Yes ? 1 : 2, month, area);
             return;
         }
         default:
             break;
         }
     }
-    if (plan)
-        buildAndRun(*plan);
+    if (report) {
+        const auto plan = workTableReport(report, month, area, dealer, year, status);
+        if (plan.isDone())
+            buildAndRun(plan.value());
+        else
+            dialogs().information(plan.message());
+    }
     finish();
 }
 
-bool ReportsArea::buildTables(const monthly::Plan &plan) {
-    if (!plan.build)
-        return true;
+std::optional<WorkTableLock> ReportsArea::buildTables(Database &db, const WorkTableReport &plan) {
+    auto taken = WorkTableLock::take(db, m_session.currentUser().userName.toUpper());
+    if (!taken.isDone()) {
+        // Another workstation is building: who and since when.
+        if (taken.isFailed())
+            dialogs().warning(taken.message());
+        else
+            dialogs().information(taken.message());
+        return std::nullopt;
+    }
+    BuildOptions options;
+    options.cancel = &m_cancel;
+    options.progress = [this](const BuildProgress &p) {
+        m_monthProgressCaption->setText(p.caption);
+        m_monthProgress->setValue(int(p.percent));
+        letEventsThrough();
+    };
+    const BuildRun run = buildForReport(db, taken.value(), plan, options);
+    if (run.cancelled || m_cancel)
+        return std::nullopt;
+    if (!run.outcome.isDone()) {
+        dialogs().warning(run.outcome.message());
+        return std::nullopt;
+    }
+    return std::move(taken.value());
+}
+
+void ReportsArea::buildAndRun(const WorkTableReport &plan) {
     auto db = m_session.openWorkingDatabase();
     if (!db) {
         dialogs().warning(db.error());
-        return false;
+        return;
     }
-    BuildProgress progress;
-    progress.cancel = &m_cancel;
-    progress.report = [this](const QString &caption, double percent) {
-        m_monthProgressCaption->setText(caption);
-        m_monthProgress->setValue(int(percent));
-        letEventsThrough();
-    };
-    const BuildRun run =
-        buildWorkTables(*db, *plan.build, builderName(m_session.currentUser().userName), progress);
-    if (run.cancelled || m_cancel)
-        return false;
-    if (run.outcome.isRefused() || run.outcome.isInUse()) {
-        dialogs().information(run.outcome.message());
-        return false;
-    }
-    if (!run.outcome.isDone()) {
-        dialogs().warning(run.outcome.message());
-        return false;
-    }
-    return true;
-}
-
-void ReportsArea::buildAndRun(const monthly::Plan &plan) {
-    if (!buildTables(plan))
+    // The lock is held until the report has read the tables.
+    const auto lock = buildTables(*db, plan);
+    if (!lock)
         return;
     m_monthPanel->hide();
     runReport({plan.report, plan.formula0, plan.formula1, {}, plan.selection});
 }
 
 void ReportsArea::openRebates(int status, int month, const QString &area) {
-    monthly::Plan plan;
-    plan.build = monthly::Build{monthly::Tables::Otc,
-                                RebateStatus(status),
-                                {},
-                                month,
-                                area,
-                                m_session.clock().today().year()};
-    if (!buildTables(plan)) {
+    WorkTableReport plan;
+    plan.builds << WorkTableRequest{
+        WorkTableSet::Otc, month, area, status, {}, m_session.clock().today().year()};
+    auto db = m_session.openWorkingDatabase();
+    if (!db) {
+        dialogs().warning(db.error());
+        resetScreen();
+        return;
+    }
+    if (!buildTables(*db, plan)) {
         resetScreen();
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rebates/rebates.h"
+#include "reports/work_table_lock.h"
 #include "shell/ui/work_area.h"
 
 #include <QPointer>
@@ -26,9 +27,7 @@ class Session;
 class Database;
 struct PostingOptions;
 struct PostingRun;
-namespace monthly {
-struct Plan;
-}
+struct WorkTableReport;
 
 // One report as the area hands it to the report engine.
 struct ReportRequest {
@@ -130,12 +129,12 @@ private:
     int chosenMonth() const;
     // Builds the plan's work tables with the month panel's progress, then runs its report
     // unless the build was cancelled, refused or failed.
-    void buildAndRun(const monthly::Plan &plan);
+    void buildAndRun(const WorkTableReport &plan);
     // Builds the O.T.C. tables, clears the month's orphan rebates and opens the rebates panel.
     void openRebates(int status, int month, const QString &area);
-    // False when the build did not end with its tables filled (cancelled, refused or failed);
-    // what happened was shown.
-    bool buildTables(const monthly::Plan &plan);
+    // Takes the work-table lock and builds the plan's tables; the lock while they are filled,
+    // none when the build was cancelled, refused (the holder was shown) or failed.
+    std::optional<WorkTableLock> buildTables(Database &db, const WorkTableReport &plan);
     void clearOrphans(int status, int month);
     void closeRebates();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/ui/iou_breakdown_panel.h"
 #include "shell/ui/work_area.h"
 #include "stock/stock_kinds.h"
 
@@ -13,7 +14,7 @@ class StockDocumentArea;
 
 // A stock document area as its area of the main window (D.R. Entry 0, S.T.R. Entry 2, Replace
 // Area 4): the window's opening steps call the area's routines and EXIT closes it.
-class StockWorkArea : public WorkArea {
+class StockWorkArea : public WorkArea, public IouBreakdownSource {
 public:
     StockWorkArea(KESOForm &form, Session &session, StockDoc doc);
 
@@ -27,9 +28,14 @@ public:
     void closed() override;
 
     StockDocumentArea *area() const;
+    // The Replace area: the breakdown of the replacement's dealer (the source code and name).
+    void showIouBreakdown() override;
+    IouBreakdownPanel *iouBreakdown() const { return m_breakdown; }
 
 private:
+    KESOForm &m_form;
     QPointer<StockDocumentArea> m_area;
+    QPointer<IouBreakdownPanel> m_breakdown;
 };
 
 // Puts the D.R., S.T.R. and Replace areas into the main window.

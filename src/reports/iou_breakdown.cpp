@@ -1,0 +1,99 @@
+#include "reports/iou_breakdown.h"
+
+#include "store/formats.h"
+
+#include <QHash>
+
+#include <cmath>
+
+namespace lumo {
+
+namespace {
+
+const char *const kTypes[] = {"01", "02", "03", "04"};
+
+// Per type code among the four: the lines' net less their document's discount.
+Result<QHash<QString, double>> sumsByType(Database &db, const QString &sql, const QString &code) {
+    auto rows = db.query(sql, {code});
+    if (!rows)
+        return rows.status();
+    QHash<QString, double> sums;
+    while (rows->next())
+        sums[rows->value(0).toString()] = rows->value(1).toDouble();
+    return sums;
+}
+
+} // namespace
+
+QString formatIouAmount(double amount) {
+    const QString text = formatAmount(std::fabs(amount));
+    // A figure that rounds to 0.00 is no debt either way.
+    if (amount < 0 && text != formatAmount(0))
+        return QLatin1Char('(') + text + QLatin1Char(')');
+    return text;
+}
+
+OutcomeOf<IouBreakdown> iouBreakdown(Database &db, const QString &code, const QString &name) {
+    if (name.trimmed().isEmpty() || name == QLatin1String("UNKNOWN"))
+        return Outcome::refused(
+            QStringLiteral("I.D. Code %1 not found. Re-check entries.").arg(code));
+    const QString typeList = QStringLiteral("('01', '02', '03', '04')");
+    auto iou = sumsByType(
+        db,
+        QStringLiteral(
+            "SELECT i.typecode, total(coalesce(l.netamount, 0.0) - coalesce(l.netamount, "
+            "0.0) * coalesce(h.discount, 0.0) / 100.0) FROM tra h CROSS JOIN "
+            "tradetails l ON l.trano = h.trano CROSS JOIN items i ON i.itemcode = "
+            "l.itemcode WHERE h.namecode = ? AND h.tratype = 'IOU' AND i.typecode IN "
+            "%1 GROUP BY i.typecode")
+            .arg(typeList),
+        code);
+    if (!iou)
+        return Outcome::failed(iou.error());
+    auto replaced = sumsByType(
+        db,
+        QStringLiteral(
+            "SELECT i.typecode, total(coalesce(l.netamount, 0.0) - coalesce(l.netamount, "
+            "0.0) * coalesce(h.discount, 0.0) / 100.0) FROM rep h CROSS JOIN "
+            "repdetails l ON l.drno = h.drno CROSS JOIN items i ON i.itemcode = "
+            "l.itemcode WHERE h.fromcode = ? AND i.typecode IN %1 GROUP BY i.typecode")
+            .arg(typeList),
+        code);
+    if (!replaced)
+        return Outcome::failed(replaced.error());
+
+    IouBreakdown b;
+    b.code = code;
+    b.name = name;
+    for (const char *type : kTypes) {
+        IouBreakdownType t;
+        t.code = QLatin1String(type);
+        if (t.code == QLatin1String("01")) {
+            t.label = QStringLiteral("FASHION");
+        } else if (t.code == QLatin1String("02")) {
+            t.label = QStringLiteral("COSMETICS");
+        } else {
+            auto desc = db.scalar(QStringLiteral("SELECT typedesc FROM typez WHERE typecode = ? "
+                                                 "ORDER BY rowid LIMIT 1"),
+                                  {t.code});
+            if (!desc)
+                return Outcome::failed(desc.error());
+            t.label = desc->isValid() ? desc->toString() : QStringLiteral("UNKNOWN");
+        }
+        t.amount = iou->value(t.code) - replaced->value(t.code);
+        b.total += t.amount;
+        b.types.append(t);
+    }
+    return b;
+}
+
+QStringList iouBreakdownLines(const IouBreakdown &breakdown) {
+    QStringList lines;
+    for (const IouBreakdownType &t : breakdown.types)
+        lines << t.label + QStringLiteral(" - ") + formatIouAmount(t.amount);
+    lines << QStringLiteral("--------------------------------------");
+    lines << QStringLiteral("TOTAL I.O.U. >>> ") + formatIouAmount(breakdown.total);
+    return lines;
+}
+
+} // namespace lumo

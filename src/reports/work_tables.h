@@ -1,0 +1,102 @@
+#pragma once
+
+#include "reports/work_table_lock.h"
+#include "store/database.h"
+#include "store/outcome.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+
+namespace lumo {
+
+// The monthly work tables of the yearly database that the report templates read. Every pass
+// empties its table first, then fills it with INSERT ... SELECT statements over batches of the
+// source rows, one transaction per batch: the progress caption moves and the cancel flag is read
+// between batches. A cancelled pass leaves what it wrote; the next pass starts with an empty
+// table. A pass needs the work-table lock held (one builder at a time across workstations).
+
+// The code of "ALL AREAS / OUTLETS".
+inline constexpr const char *kAllAreas = "XXXXXX";
+// The area code whose D.R.s carry the year's opening stock.
+inline constexpr const char *kOpeningStockCode = "000099";
+
+enum class WorkTableSet {
+    Inventory, // inventory (month rows, then beginning rows) and inventory2
+    Tracing,   // tracer (document rows, then beginning rows) and tracer2
+    Otc,       // otc (month lines and payments, then the balance rows) and otc2
+    Iou,       // iou (month rows, then the balance rows) and iou2
+    Cash,      // cash (F.D.) or cash2 (C.B.C., or one dealer)
+};
+
+struct WorkTableRequest {
+    WorkTableSet set = WorkTableSet::Inventory;
+    int month = 1;  // 1..12
+    QString area;   // an outlet code, or kAllAreas (O.T.C., I.O.U. and cash)
+    int status = 1; // O.T.C. and cash: 1 F.D., 2 C.B.C.
+    QString dealer; // O.T.C. and cash: one dealer's I.D., "" for every dealer of the status
+    int year = 0;   // the current year of the application clock (the builders' Y)
+};
+
+struct BuildProgress {
+    QString caption; // e.g. "Getting D.R. from 000001...     42.00%"
+    double percent = 0;
+};
+
+struct BuildOptions {
+    // At each stage's start and before each batch. A window updates its bar and lets its
+    // pending events run here.
+    std::function<void(const BuildProgress &)> progress;
+    // Read before every batch; once set, the pass stops and keeps what it wrote.
+    const std::atomic_bool *cancel = nullptr;
+    // Source rows (documents or staging groups) per INSERT ... SELECT and transaction.
+    int batchRows = 4096;
+};
+
+struct BuildRun {
+    // Rows in each table the run filled, in the order the tables were first filled.
+    QList<QPair<QString, qint64>> tables;
+    bool cancelled = false;
+    Outcome outcome; // Done, or Failed with the engine's message
+    bool ok() const { return outcome.isDone() && !cancelled; }
+};
+
+// The single passes, each for month M (1..12), outlet or area code, and the year Y.
+BuildRun PutInventoryRep(Database &db, WorkTableLock &lock, int month, const QString &area,
+                         int year, const BuildOptions &options = {});
+BuildRun PutInventoryRepBal(Database &db, WorkTableLock &lock, int month, const QString &area,
+                            int year, const BuildOptions &options = {});
+BuildRun PutInventoryTrace(Database &db, WorkTableLock &lock, int month, const QString &area,
+                           int year, const BuildOptions &options = {});
+BuildRun PutInventoryTraceBal(Database &db, WorkTableLock &lock, int month, const QString &area,
+                              int year, const BuildOptions &options = {});
+// O.T.C.: status 1 F.D., 2 C.B.C.; `dealer` non-empty for one dealer.
+BuildRun PutOTCMonth(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
+                     const BuildOptions &options = {});
+BuildRun PutOTCBalance(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
+                       const BuildOptions &options = {});
+BuildRun PutIOUMonth(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
+                     const BuildOptions &options = {});
+BuildRun PutIOUBalance(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
+                       const BuildOptions &options = {});
+// Fills `cash` (status 1: the dealers of every status) or `cash2` (status 2: C.B.C.s only);
+// with a dealer, that dealer's lines only.
+BuildRun PutCash(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
+                 const BuildOptions &options = {});
+
+// What the Reports area runs for a set: both passes in their order (inventory, tracing, O.T.C.,
+// I.O.U.), or the one cash pass. Stops at the first pass that fails or is cancelled.
+BuildRun buildWorkTables(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
+                         const BuildOptions &options = {});
+// The same, taking the lock for `user` first and giving it back after; refused with the
+// holder's message while another build holds the tables.
+BuildRun buildWorkTables(Database &db, const QString &user, const WorkTableRequest &request,
+                         const BuildOptions &options = {});
+
+// The table a cash build fills: "cash" for F.D.s (status 1), "cash2" for C.B.C.s (status 2).
+QString cashTable(int status);
+
+} // namespace lumo
