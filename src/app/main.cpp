@@ -1,4 +1,5 @@
 #include "credit/ui/schedule_setup.h"
+#include "credit/ui/tra_work_area.h"
 #include "members/ui/member_work_area.h"
 #include "reports/ui/iou_breakdown_panel.h"
 #include "reports/ui/reports_area.h"
@@ -63,6 +64,7 @@ int main(int argc, char **argv) {
             lumo::registerScheduleSetup(*form, session);
             lumo::registerStockAreas(*form, session);
             lumo::registerIouBreakdownCommand(*form);
+            lumo::registerTraArea(*form, session);
         }
     });
     logForm.show();

@@ -330,4 +330,22 @@ QString nothingToRemoveMessage() {
     return QStringLiteral("There's no more data left to delete or remove, thank you.");
 }
 
+QString removeLineQuestion(const StoredLine &line) {
+    return QStringLiteral("Selected Row Details...\n\n") +
+           QStringLiteral("       Item Code: %1\n").arg(line.itemCode) +
+           QStringLiteral("       Item Description: %1\n").arg(line.itemDesc) +
+           QStringLiteral("       Quantity: %1\n").arg(formatAmount(line.qty)) +
+           QStringLiteral("       Price: %1\n").arg(formatAmount(line.price)) +
+           QStringLiteral("       Gross Amount: %1\n").arg(formatAmount(line.gross)) +
+           QStringLiteral("       % Discount: %1\n").arg(formatAmount(line.discount)) +
+           QStringLiteral("       Net Amount: %1\n").arg(formatAmount(line.net)) +
+           QStringLiteral("       Price Description: %1\n\n").arg(line.priceDesc) +
+           QStringLiteral("Yes = Remove selected table row...\n") +
+           QStringLiteral("No = Remove and Edit selected table row...");
+}
+
+QString removeAllLinesQuestion() {
+    return QStringLiteral("Do you really want to remove all entries?");
+}
+
 } // namespace lumo

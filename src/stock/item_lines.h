@@ -147,5 +147,9 @@ QString priceCodeNotFoundMessage(const QString &priceCode);
 QString numericOnlyMessage();
 // Removing lines when there are none.
 QString nothingToRemoveMessage();
+// REMOVE ITEM's question about the selected line (Yes removes, No removes and edits).
+QString removeLineQuestion(const StoredLine &line);
+// REMOVE ALL ITEMS' question.
+QString removeAllLinesQuestion();
 
 } // namespace lumo

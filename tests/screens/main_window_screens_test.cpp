@@ -7,6 +7,8 @@
 #include "screen_check.h"
 #include "temp_files.h"
 
+#include "credit/ui/tra_area.h"
+#include "credit/ui/tra_work_area.h"
 #include "members/ui/member_area.h"
 #include "members/ui/member_work_area.h"
 #include "setup/ui/price_panel.h"
@@ -18,6 +20,7 @@
 #include "shell/ui/keso_form.h"
 #include "shell/ui/time_panel.h"
 #include "shell/years.h"
+#include "stock/ui/item_line_panel.h"
 #include "store/clock.h"
 #include "store/database.h"
 #include "store/settings.h"
@@ -94,6 +97,19 @@ protected:
                             "date2, price) VALUES (?,?,?,?,?,?)"),
              {"10000001", "001", "REGULAR PRICE FOR THE WHOLE YEAR", "2010-01-01", "2010-12-31",
               1234.5});
+        exec(QStringLiteral("INSERT INTO tra (TRANo, Dates, outcode, outdesc, NameCode, namedesc, "
+                            "nameadd, reccode, recdesc, statcode, tratype, UpCode, UpDesc, "
+                            "times) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+             {"000123", "2010-03-01", "000010",
+              "BARANGAY SAN ISIDRO LABRADOR, CITY OF SAN FERNANDO, PAMPANGA", "000001",
+              kLongLast + ", MARIA CRISTINA B.", "PUROK 1, SAN ROQUE - 00000001", "000001",
+              kLongLast + ", MARIA CRISTINA B.", "1", "CSH", "000002", "CRUZ, ANA",
+              "01:05:00 PM"});
+        exec(QStringLiteral("INSERT INTO tradetails (ItemCode, ItemDesc, PriceCode, Price, "
+                            "PriceDesc, QTY, GrossAmount, Discount, NetAmount, TRANo) VALUES "
+                            "(?,?,?,?,?,?,?,?,?,?)"),
+             {"10000001", "WHITENING FACIAL CREAM WITH SUNBLOCK SPF 30 100 ML", "001", 1234.5,
+              "REGULAR PRICE FOR THE WHOLE YEAR", 100.0, 123450.0, 0.0, 123450.0, "000123"});
     }
 
     void openWindow() {
@@ -102,6 +118,7 @@ protected:
         form = std::make_unique<KESOForm>(session);
         registerMemberArea(*form, session);
         registerSetupArea(*form, session);
+        registerTraArea(*form, session);
         form->showSignedInUser(user);
         // As the sign-in shows it.
         form->showMaximized();
@@ -119,6 +136,9 @@ protected:
 
     MemberArea *memberArea() const {
         return static_cast<MemberWorkArea *>(form->area(workareas::Member))->area();
+    }
+    TraArea *traArea() const {
+        return static_cast<TraWorkArea *>(form->area(workareas::TRA))->area();
     }
     SetupLibrary *library() const {
         return static_cast<SetupArea *>(form->area(workareas::Setup))->library();
@@ -143,6 +163,18 @@ protected:
         settle();
         check(QStringLiteral("upline picker"));
         memberArea()->uplinePicker()->closePopup();
+        form->closeArea();
+
+        form->openArea(workareas::TRA);
+        settle();
+        check(QStringLiteral("T.R.A. area"));
+        traArea()->documentList()->setCurrentRow(0);
+        settle();
+        check(QStringLiteral("T.R.A. shown"));
+        traArea()->addItem();
+        settle();
+        check(QStringLiteral("T.R.A. lines"));
+        traArea()->itemPanel()->cancelAdding();
         form->closeArea();
 
         form->openArea(workareas::Setup);

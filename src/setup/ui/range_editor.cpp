@@ -77,9 +77,7 @@ void RangeEditor::openPicker() {
     m_digits.clear();
     const Status opened = m_picker->open(
         database(), RowSource(QStringLiteral("area"), {}, {}, QStringLiteral("Description")),
-        {{QStringLiteral("Codes"), QStringLiteral("Code")},
-         {QStringLiteral("Description"), QStringLiteral("Area Description (Town/City)")},
-         {QStringLiteral("Description2"), QStringLiteral("Province")}},
+        areaLookupColumns(),
         QStringLiteral("Codes"));
     if (!opened) {
         dialogs().warning(opened.error());

@@ -8,6 +8,7 @@
 #include "store/ui/grid_search.h"
 #include "store/ui/field_routines.h"
 #include "store/ui/grid_columns.h"
+#include "store/ui/lookup_popup.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -59,10 +60,7 @@ SecretaryPanel::SecretaryPanel(QWidget *parent, TraceBuffer &digits)
     m_grid->setWordWrap(false);
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     m_model = new DataSourceModel(m_members,
-                                  {{QStringLiteral("idno"), QStringLiteral("ID No.")},
-                                   {QStringLiteral("lastname"), QStringLiteral("Last Name")},
-                                   {QStringLiteral("firstname"), QStringLiteral("First Name")},
-                                   {QStringLiteral("middlename"), QStringLiteral("Middle Name")}},
+                                  memberLookupColumns(),
                                   this);
     m_search = new GridSearch(m_grid, m_model);
     keepColumnsFitted(m_grid);

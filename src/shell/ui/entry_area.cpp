@@ -2,6 +2,7 @@
 
 #include "shell/session.h"
 #include "shell/ui/super_form.h"
+#include "store/ui/dialogs.h"
 #include "store/data_source.h"
 #include "store/ui/data_source_model.h"
 #include "store/ui/grid_columns.h"
@@ -29,6 +30,18 @@ EntryArea::EntryArea(Session &session, QWidget *parent)
 
 QString EntryArea::workingDatabase() const {
     return m_session.workingDatabase();
+}
+
+bool EntryArea::withDatabase(const std::function<void(Database &)> &work) {
+    if (workingDatabase().isEmpty())
+        return false;
+    auto db = m_session.openWorkingDatabase();
+    if (!db) {
+        dialogs().warning(db.error());
+        return false;
+    }
+    work(*db);
+    return true;
 }
 
 QPushButton *EntryArea::addButton(const QString &objectName, const QString &caption, int key) {

@@ -16,6 +16,7 @@ class QTableView;
 namespace lumo {
 
 class DataSourceModel;
+class Database;
 class Session;
 
 // What every entry area of the main window shares: the row of F-key buttons ("SAVE = F2",
@@ -31,6 +32,9 @@ public:
     Session &session() const { return m_session; }
     // The yearly database the area works on; empty until the working date is confirmed.
     QString workingDatabase() const;
+    // Runs `work` on a connection to the working database: false when there is none yet, or
+    // (after a warning naming the file) when it cannot be opened.
+    bool withDatabase(const std::function<void(Database &)> &work);
     // Everything of the area but its pop-ups: disabled while a pop-up is open.
     QWidget *screen() const { return m_screen; }
 

@@ -147,6 +147,8 @@ void ItemLinePanel::buildFields() {
     m_title->setObjectName(QStringLiteral("ItemTitle"));
     m_party = new QLabel(this);
     m_party->setObjectName(QStringLiteral("ItemParty"));
+    // A member's whole name may be longer than the panel is wide.
+    m_party->setWordWrap(true);
     m_type = new QLabel(this);
     m_type->setObjectName(QStringLiteral("ItemType"));
     m_iou = new QLabel(this);
@@ -220,6 +222,11 @@ void ItemLinePanel::buildLayout() {
     layout->addWidget(m_availability);
     layout->addWidget(m_priceList);
     layout->addLayout(buttons);
+}
+
+void ItemLinePanel::setOwnerDisplay(QWidget *display) {
+    if (auto *box = qobject_cast<QVBoxLayout *>(layout()))
+        box->insertWidget(1, display);
 }
 
 void ItemLinePanel::fitOver() {

@@ -68,6 +68,10 @@ public:
         m_deductionEditor = std::move(editor);
     }
 
+    // A row of the area's own displays under the line's fields (the T.R.A.'s credit limit and
+    // balance); the panel takes it into its layout.
+    void setOwnerDisplay(QWidget *display);
+
     QLineEdit *field(int index) const;
     QLabel *label(int index) const;
     QPushButton *addButton() const { return m_add; }

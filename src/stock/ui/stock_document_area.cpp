@@ -6,6 +6,7 @@
 #include "reports/ui/report_runner.h"
 #include "shell/session.h"
 #include "stock/ui/item_line_panel.h"
+#include "stock/ui/lines_grid.h"
 #include "store/clock.h"
 #include "store/formats.h"
 #include "store/lookups.h"
@@ -64,10 +65,6 @@ QString prefix(StockDoc doc) {
     }
 }
 
-QString lineText(double value) {
-    return formatAmount(value);
-}
-
 } // namespace
 
 QString StockDocumentArea::title(StockDoc doc) {
@@ -113,17 +110,7 @@ StockDocumentArea::StockDocumentArea(Session &session, StockDoc doc, QWidget *pa
     connect(list, &QListWidget::itemClicked, this,
             [this, list](QListWidgetItem *item) { chooseListEntry(list->row(item)); });
 
-    m_lines = new QTableWidget(0, 8, screen());
-    m_lines->setObjectName(prefix(doc) + QStringLiteral("Grid"));
-    m_lines->setHorizontalHeaderLabels(
-        {QStringLiteral("Item Code"), QStringLiteral("Item Description"), QStringLiteral("QTY"),
-         QStringLiteral("Unit Price"), QStringLiteral("Gross Amount"), QStringLiteral("% Disc."),
-         QStringLiteral("Net Amount"), QStringLiteral("Price Description")});
-    m_lines->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_lines->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_lines->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_lines->verticalHeader()->hide();
-    m_lines->horizontalHeader()->setStretchLastSection(true);
+    m_lines = makeLinesGrid(screen(), prefix(doc) + QStringLiteral("Grid"));
 
     for (int i = 0; i < 4; ++i) {
         auto *label =
@@ -265,18 +252,6 @@ void StockDocumentArea::buildLayout() {
     layout->addWidget(m_lines);
     layout->addLayout(totals);
     layout->addLayout(buttonRows);
-}
-
-template <class Work> bool StockDocumentArea::withDatabase(Work &&work) {
-    if (workingDatabase().isEmpty())
-        return false;
-    auto db = session().openWorkingDatabase();
-    if (!db) {
-        dialogs().warning(db.error());
-        return false;
-    }
-    work(*db);
-    return true;
 }
 
 QLineEdit *StockDocumentArea::field(int index) const {
@@ -446,21 +421,7 @@ void StockDocumentArea::showLines(const QString &number) {
         if (lines)
             m_lineRows = *lines;
     });
-    m_lines->setRowCount(int(m_lineRows.size()));
-    for (int r = 0; r < m_lineRows.size(); ++r) {
-        const StoredLine &l = m_lineRows[r];
-        const QString cells[] = {l.itemCode,        l.itemDesc,        lineText(l.qty),
-                                 lineText(l.price), lineText(l.gross), lineText(l.discount),
-                                 lineText(l.net),   l.priceDesc};
-        for (int c = 0; c < 8; ++c) {
-            auto *item = new QTableWidgetItem(cells[c]);
-            if (c >= 2 && c <= 6)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            m_lines->setItem(r, c, item);
-        }
-    }
-    if (!m_lineRows.isEmpty())
-        m_lines->selectRow(int(m_lineRows.size()) - 1);
+    showLineRows(m_lines, m_lineRows);
 }
 
 void StockDocumentArea::showTotals(const QString &number, double discount) {
@@ -548,18 +509,13 @@ void StockDocumentArea::openLookup(int index) {
         opened =
             m_lookup->open(workingDatabase(),
                            RowSource(QStringLiteral("members"), {}, {}, QStringLiteral("lastname")),
-                           {{QStringLiteral("idno"), QStringLiteral("ID No.")},
-                            {QStringLiteral("lastname"), QStringLiteral("Last Name")},
-                            {QStringLiteral("firstname"), QStringLiteral("First Name")},
-                            {QStringLiteral("middlename"), QStringLiteral("Middle Name")}},
+                           memberLookupColumns(),
                            QStringLiteral("lastname"));
     else
         opened = m_lookup->open(
             workingDatabase(),
             RowSource(QStringLiteral("area"), {}, {}, QStringLiteral("description")),
-            {{QStringLiteral("Codes"), QStringLiteral("Code")},
-             {QStringLiteral("Description"), QStringLiteral("Area Description (Town/City)")},
-             {QStringLiteral("Description2"), QStringLiteral("Province")}},
+            areaLookupColumns(),
             QStringLiteral("Description"));
     if (!opened)
         dialogs().warning(opened.error());
@@ -751,18 +707,7 @@ void StockDocumentArea::removeItem() {
     if (row < 0 || row >= m_lineRows.size())
         return;
     const StoredLine line = m_lineRows[row];
-    const QString details =
-        QStringLiteral("Selected Row Details...\n\n") +
-        QStringLiteral("       Item Code: %1\n").arg(line.itemCode) +
-        QStringLiteral("       Item Description: %1\n").arg(line.itemDesc) +
-        QStringLiteral("       Quantity: %1\n").arg(formatAmount(line.qty)) +
-        QStringLiteral("       Price: %1\n").arg(formatAmount(line.price)) +
-        QStringLiteral("       Gross Amount: %1\n").arg(formatAmount(line.gross)) +
-        QStringLiteral("       % Discount: %1\n").arg(formatAmount(line.discount)) +
-        QStringLiteral("       Net Amount: %1\n").arg(formatAmount(line.net)) +
-        QStringLiteral("       Price Description: %1\n\n").arg(line.priceDesc) +
-        QStringLiteral("Yes = Remove selected table row...\n") +
-        QStringLiteral("No = Remove and Edit selected table row...");
+    const QString details = removeLineQuestion(line);
     const Dialogs::Answer answer =
         dialogs().question(details, Dialogs::Buttons::YesNoCancel, Dialogs::Answer::Cancel);
     if (answer == Dialogs::Answer::Cancel) {
@@ -784,7 +729,7 @@ void StockDocumentArea::removeItem() {
 void StockDocumentArea::removeAllItems() {
     if (!accessAllows() || !supervisorAllows())
         return;
-    if (dialogs().question(QStringLiteral("Do you really want to remove all entries?"),
+    if (dialogs().question(removeAllLinesQuestion(),
                            Dialogs::Buttons::YesNo, Dialogs::Answer::No) == Dialogs::Answer::Yes) {
         std::optional<Outcome> removed;
         withDatabase([&](Database &db) { removed = removeAllLines(db, m_doc, number()); });

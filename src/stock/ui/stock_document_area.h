@@ -75,7 +75,6 @@ protected:
 private:
     void buildFields();
     void buildLayout();
-    template <class Work> bool withDatabase(Work &&work);
     void setText(int index, const QString &text);
     void focusField(int index);
     void focusButton(int index);

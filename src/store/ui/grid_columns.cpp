@@ -85,15 +85,20 @@ void keepColumnsFitted(QTableView *grid) {
     grid->setTextElideMode(Qt::ElideRight);
     new ColumnFitter(grid);
     if (QAbstractItemModel *model = grid->model()) {
-        QObject::connect(model, &QAbstractItemModel::modelReset, grid,
-                         [grid] { fitColumns(grid); });
-        QObject::connect(model, &QAbstractItemModel::layoutChanged, grid,
-                         [grid] { fitColumns(grid); });
+        // A grid that owns its model (QTableWidget) resets it while being destroyed, after its
+        // header is gone: nothing is fitted then.
+        const QPointer<QHeaderView> header = grid->horizontalHeader();
+        auto fit = [grid, header] {
+            if (header)
+                fitColumns(grid);
+        };
+        QObject::connect(model, &QAbstractItemModel::modelReset, grid, fit);
+        QObject::connect(model, &QAbstractItemModel::layoutChanged, grid, fit);
         // A model that hands its rows over a batch at a time: the first batch is what shows.
         QObject::connect(model, &QAbstractItemModel::rowsInserted, grid,
-                         [grid](const QModelIndex &parent, int first) {
+                         [fit](const QModelIndex &parent, int first) {
                              if (!parent.isValid() && first == 0)
-                                 fitColumns(grid);
+                                 fit();
                          });
     }
     fitColumns(grid);

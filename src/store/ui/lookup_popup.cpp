@@ -107,4 +107,17 @@ void LookupPopup::cancel() {
     emit cancelled();
 }
 
+QList<GridColumn> areaLookupColumns() {
+    return {{QStringLiteral("Codes"), QStringLiteral("Code")},
+            {QStringLiteral("Description"), QStringLiteral("Area Description (Town/City)")},
+            {QStringLiteral("Description2"), QStringLiteral("Province")}};
+}
+
+QList<GridColumn> memberLookupColumns() {
+    return {{QStringLiteral("idno"), QStringLiteral("ID No.")},
+            {QStringLiteral("lastname"), QStringLiteral("Last Name")},
+            {QStringLiteral("firstname"), QStringLiteral("First Name")},
+            {QStringLiteral("middlename"), QStringLiteral("Middle Name")}};
+}
+
 } // namespace lumo

@@ -57,4 +57,8 @@ private:
     bool m_closing = false;
 };
 
+// The columns of the look-up grids over areas (outlets) and members, as every area shows them.
+QList<GridColumn> areaLookupColumns();   // "Code", "Area Description (Town/City)", "Province"
+QList<GridColumn> memberLookupColumns(); // "ID No.", "Last Name", "First Name", "Middle Name"
+
 } // namespace lumo
