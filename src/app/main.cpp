@@ -1,3 +1,4 @@
+#include "cashier/ui/pay_form.h"
 #include "credit/ui/schedule_setup.h"
 #include "credit/ui/tra_work_area.h"
 #include "members/ui/member_work_area.h"
@@ -63,8 +64,9 @@ int main(int argc, char **argv) {
         if (form) {
             lumo::registerScheduleSetup(*form, session);
             lumo::registerStockAreas(*form, session);
-            lumo::registerIouBreakdownCommand(*form);
             lumo::registerTraArea(*form, session);
+            form->setPaymentsWindow([form, &session] { lumo::openPayForm(session, form); });
+            lumo::registerIouBreakdownCommand(*form);
         }
     });
     logForm.show();

@@ -124,8 +124,7 @@ Result<double> GetPaidOTC(Database &db, const QString &idno) {
 }
 
 Result<double> GetOTCRebates(Database &db, const QString &idno) {
-    return sumColumn(db, QStringLiteral("SELECT discamount FROM rebates WHERE fdcode = ?"),
-                     {idno});
+    return sumColumn(db, QStringLiteral("SELECT discamount FROM rebates WHERE fdcode = ?"), {idno});
 }
 
 Result<double> GetCASHTRA(Database &db, const QString &idno) {
@@ -189,9 +188,8 @@ Result<DealerBalances> dealerBalances(Database &db, const QString &idno) {
         double *out;
         Result<double> (*get)(Database &, const QString &);
     } figures[] = {
-        {&b.surcharges, GetChargeSurcharge}, {&b.otcPaid, GetPaidOTC},
-        {&b.rebates, GetOTCRebates},         {&b.cashSales, GetCASHTRA},
-        {&b.iou, GetIOUTRA},                 {&b.iouReplaced, GetIOURep},
+        {&b.surcharges, GetChargeSurcharge}, {&b.otcPaid, GetPaidOTC}, {&b.rebates, GetOTCRebates},
+        {&b.cashSales, GetCASHTRA},          {&b.iou, GetIOUTRA},      {&b.iouReplaced, GetIOURep},
     };
     auto purchases = GetOTCTRA(db, idno, &b.outlets);
     if (!purchases)

@@ -1,8 +1,9 @@
 // The monthly work-table builders, and the I.O.U. breakdown of one dealer.
 
-#include "cli/build_commands.h"
+#include "cli/commands.h"
 
 #include "reports/iou_breakdown.h"
+#include "reports/work_table_runs.h"
 #include "reports/work_tables.h"
 #include "store/formats.h"
 #include "store/lookups.h"
@@ -11,37 +12,29 @@
 #include <QJsonObject>
 #include <QTextStream>
 
-#include <atomic>
-#include <csignal>
 #include <unistd.h>
 
 namespace lumo::cli {
 
 namespace {
 
-std::atomic_bool g_interrupted = false;
-
-extern "C" void onBuildInterrupt(int) {
-    g_interrupted = true;
-}
-
 const QString kBuildUsage =
     QStringLiteral("build inventory|tracing|otc|iou|cash --month M --area CODE [--status 1|2] "
                    "[--dealer ID]");
 
-} // namespace
-
-BuildOptions terminalBuildOptions() {
-    BuildOptions options;
-    options.cancel = &g_interrupted;
-    std::signal(SIGINT, onBuildInterrupt);
-    if (isatty(STDERR_FILENO))
-        options.progress = [](const BuildProgress &p) {
-            QTextStream(stderr) << "\r\033[K" << p.caption << Qt::flush;
+// The terminal's progress line and Ctrl+C, as every long command has them.
+WorkTableOptions terminalBuildOptions() {
+    const BuildProgress terminal = terminalBuildProgress();
+    WorkTableOptions options;
+    options.cancel = terminal.cancel;
+    if (terminal.report)
+        options.progress = [report = terminal.report](const WorkTableProgress &p) {
+            report(p.caption, p.percent);
         };
     return options;
 }
 
+// --month M and --area CODE (padded; "XXXXXX" kept); false when either is missing or wrong.
 bool monthAndArea(const Invocation &inv, int *month, QString *area) {
     bool ok = false;
     *month = inv.option(QStringLiteral("--month")).toInt(&ok);
@@ -52,7 +45,8 @@ bool monthAndArea(const Invocation &inv, int *month, QString *area) {
     return !code.isEmpty();
 }
 
-int finishBuild(const BuildRun &run) {
+// {"tables":{...}}; exit 1 with the reason when the build was refused, failed or cancelled.
+int finishBuild(const WorkTableRun &run) {
     if (isatty(STDERR_FILENO))
         QTextStream(stderr) << "\r\033[K" << Qt::flush;
     if (run.outcome.isRefused())
@@ -68,8 +62,6 @@ int finishBuild(const BuildRun &run) {
                                    "starts them again."));
     return 0;
 }
-
-namespace {
 
 int build(const Invocation &inv) {
     static const QMap<QString, WorkTableSet> kSets = {

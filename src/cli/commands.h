@@ -14,6 +14,10 @@
 #include <functional>
 #include <optional>
 
+namespace lumo {
+struct BuildProgress;
+}
+
 namespace lumo::cli {
 
 // What a command receives: the options given before or after it and its own words.
@@ -71,5 +75,8 @@ double jsonMoney(double amount);
 
 // The folder of the program (its executables, templates and scratch files).
 QString programDir();
+
+// A work-table build's progress on standard error when it is a terminal; Ctrl+C stops it.
+lumo::BuildProgress terminalBuildProgress();
 
 } // namespace lumo::cli

@@ -1,10 +1,10 @@
 // Rebates of the month: one dealer's rebate added or edited as the rebates panel does it.
 
-#include "cli/build_commands.h"
+#include "cli/commands.h"
 
 #include "rebates/rebates.h"
 #include "reports/monthly_reports.h"
-#include "reports/work_tables.h"
+#include "reports/work_table_runs.h"
 #include "shell/users.h"
 #include "store/clock.h"
 #include "store/field_checks.h"
@@ -12,11 +12,19 @@
 
 #include <QTextStream>
 
+#include <atomic>
+#include <csignal>
 #include <unistd.h>
 
 namespace lumo::cli {
 
 namespace {
+
+std::atomic_bool g_interrupted = false;
+
+extern "C" void onBuildInterrupt(int) {
+    g_interrupted = true;
+}
 
 const QString kRebateUsage = QStringLiteral(
     "rebate --status 1|2 --month M --area CODE --type CODE --dealer ID --formula P1 P2 P3 "
@@ -70,16 +78,14 @@ int rebate(const Invocation &inv) {
     if (!db)
         return fail(db.error());
     const RebateStatus kind = status == QLatin1String("2") ? RebateStatus::CBC : RebateStatus::FD;
-    // The O.T.C. tables as the panel builds them; the lock is given back before the rebate is
-    // written, as the panel's is.
-    const WorkTableRequest request{WorkTableSet::Otc, month, area,
-                                   int(kind),         {},    clock.today().year()};
+    const monthly::Build build{monthly::Tables::Otc, kind, {}, month, area, clock.today().year()};
     const BuildRun run =
-        buildWorkTables(*db, who.userName.toUpper(), request, terminalBuildOptions());
-    if (!run.ok())
-        return finishBuild(run);
-    if (isatty(STDERR_FILENO))
-        QTextStream(stderr) << "\r\033[K" << Qt::flush;
+        buildWorkTables(*db, build, builderName(inv.option(QStringLiteral("--user")).trimmed()),
+                        terminalBuildProgress());
+    if (run.cancelled)
+        return fail(QStringLiteral("Generation cancelled; no rebate was recorded."));
+    if (!run.outcome.isDone())
+        return fail(run.outcome.message());
 
     // The lines as the panel's lists show them.
     auto types = rebates::typeLines(*db);
@@ -131,5 +137,16 @@ const Registrar rebateCommand{
      rebate}};
 
 } // namespace
+
+BuildProgress terminalBuildProgress() {
+    BuildProgress progress;
+    progress.cancel = &g_interrupted;
+    std::signal(SIGINT, onBuildInterrupt);
+    if (isatty(STDERR_FILENO))
+        progress.report = [](const QString &caption, double) {
+            QTextStream(stderr) << "\r\033[K" << caption << Qt::flush;
+        };
+    return progress;
+}
 
 } // namespace lumo::cli

@@ -1,11 +1,13 @@
 // Renders any report headless: to a PDF file, or as the plain-text dump of its pages.
 
-#include "cli/build_commands.h"
+#include "cli/commands.h"
+#include "cli/statement_report.h"
 
 #include "reports/engine/report_output.h"
+#include "reports/monthly_reports.h"
 #include "reports/report_engine.h"
 #include "reports/report_options.h"
-#include "reports/work_table_reports.h"
+#include "reports/work_table_runs.h"
 #include "stock/stock_documents.h"
 #include "store/clock.h"
 #include "store/formats.h"
@@ -18,11 +20,16 @@ namespace lumo::cli {
 
 namespace {
 
+// The monthly reports run as GENERATE runs them: the work tables built first.
+bool isMonthlyReport(int number) {
+    return (number >= 19 && number <= 21) || (number >= 24 && number <= 30) || number == 32;
+}
+
 int report(const Invocation &inv) {
     const QString usageLine = QStringLiteral(
         "--db FILE report NUMBER [--formula0 TEXT] [--formula1 TEXT] "
         "[--text-a TEXT] [--text-b TEXT] [--month M] [--number N] [--date MM/DD/YYYY] "
-        "[--dir PROGRAM-DIR] (--pdf FILE | --text)");
+        "[--dir PROGRAM-DIR] [--tra N | --or N] (--pdf FILE | --text)");
     bool numeric = false;
     const int number = inv.args.value(0).toInt(&numeric);
     const bool toPdf = inv.has(QStringLiteral("--pdf"));
@@ -36,53 +43,49 @@ int report(const Invocation &inv) {
     QString formula0 = inv.option(QStringLiteral("--formula0"));
     QString formula1 = inv.option(QStringLiteral("--formula1"));
     QString textB = inv.option(QStringLiteral("--text-b"));
-    // A report over work tables: its builders run first, under the work-table lock, which is
-    // held until the pages are drawn.
-    std::optional<WorkTableLock> lock;
-    if (inv.has(QStringLiteral("--area")) || inv.has(QStringLiteral("--dealer"))) {
-        int month = 0;
-        QString area;
-        const QString status = inv.option(QStringLiteral("--status"));
-        if (!monthAndArea(inv, &month, &area) || inv.has(QStringLiteral("--number")) ||
-            (inv.has(QStringLiteral("--status")) && status != QLatin1String("1") &&
-             status != QLatin1String("2")))
-            return usage(QStringLiteral("report NUMBER --month 1..12 --area CODE [--status 1|2] "
-                                        "[--dealer ID] (--pdf FILE | --text)"));
-        const auto now = inv.now(&error);
-        if (!now)
-            return fail(error);
-        const QString dealer = inv.has(QStringLiteral("--dealer"))
-                                   ? padCode(CleanEntry(inv.option(QStringLiteral("--dealer"))), 6)
-                                   : QString();
-        const auto plan = workTableReport(number, month, area, dealer, now->date().year(),
-                                          status == QLatin1String("2") ? 2 : 1);
-        if (!plan.isDone())
-            return fail(plan.message());
-        auto db = Database::open(year);
-        if (!db)
-            return fail(db.error());
-        const QString user = inv.has(QStringLiteral("--user"))
-                                 ? inv.option(QStringLiteral("--user")).trimmed().toUpper()
-                                 : QString::fromLocal8Bit(qgetenv("USER")).toUpper();
-        auto taken = WorkTableLock::take(*db, user);
-        if (!taken.isDone())
-            return fail(taken.message());
-        lock.emplace(std::move(taken.value()));
-        const BuildRun run = buildForReport(*db, *lock, plan.value(), terminalBuildOptions());
-        if (!run.ok())
-            return finishBuild(run);
-        formula0 = plan.value().formula0;
-        formula1 = plan.value().formula1;
-        textB = plan.value().selection;
-    } else if (inv.has(QStringLiteral("--month")) && number == 27) {
-        // The rebates of a month read the rebates themselves.
+    std::optional<monthly::Build> build;
+    if (isMonthlyReport(number) && inv.has(QStringLiteral("--month"))) {
+        const QString monthlyUsage = QStringLiteral(
+            "report 19..21|24..30|32 --month 1..12 [--area CODE|XXXXXX] [--status 1|2] "
+            "[--dealer ID] (--pdf FILE | --text)");
         bool okMonth = false;
         const int month = inv.option(QStringLiteral("--month")).toInt(&okMonth);
-        const auto plan = workTableReport(27, okMonth ? month : 0, {}, {}, 0);
-        if (!plan.isDone())
-            return cli::usage(QStringLiteral("report 27 --month 1..12 (--pdf FILE | --text)"));
-        formula0 = plan.value().formula0;
-        textB = plan.value().selection;
+        const QString status = inv.option(QStringLiteral("--status"));
+        if (!okMonth || (inv.has(QStringLiteral("--status")) && status != QLatin1String("1") &&
+                         status != QLatin1String("2")))
+            return cli::usage(monthlyUsage);
+        QString area = CleanEntry(inv.option(QStringLiteral("--area")));
+        if (area.isEmpty() && number != 27)
+            return cli::usage(monthlyUsage);
+        if (area != QLatin1String("XXXXXX") && !area.isEmpty())
+            area = padCode(area, 6);
+        QString dealer = CleanEntry(inv.option(QStringLiteral("--dealer")));
+        if (!dealer.isEmpty())
+            dealer = padCode(dealer, 6);
+        // A dealer code is option 3's individual C.B.C. report.
+        const auto audience = number == 29 || number == 30 ? monthly::Audience::DummyFD
+                              : status == QLatin1String("2") || !dealer.isEmpty()
+                                  ? monthly::Audience::CBC
+                                  : monthly::Audience::FD;
+        if (!dealer.isEmpty() && number != 24)
+            return cli::usage(monthlyUsage);
+        Clock yearClock;
+        if (inv.has(QStringLiteral("--today")) || inv.has(QStringLiteral("--time"))) {
+            const auto now = inv.now(&error);
+            if (!now)
+                return fail(error);
+            yearClock.set(*now);
+        }
+        if (number == 26 && area == QLatin1String("XXXXXX"))
+            return fail(monthly::allAreasRefusal());
+        const auto plan =
+            monthly::planFor(number, month, area, audience, dealer, yearClock.today().year());
+        if (!plan)
+            return cli::usage(monthlyUsage);
+        formula0 = plan->formula0;
+        formula1 = plan->formula1;
+        textB = plan->selection;
+        build = plan->build;
     } else if (inv.has(QStringLiteral("--month"))) {
         bool okMonth = false;
         const int month = inv.option(QStringLiteral("--month")).toInt(&okMonth);
@@ -124,6 +127,13 @@ int report(const Invocation &inv) {
                                                          : programDir(),
                         clock);
     engine.setWorkingDatabase(year);
+    // A T.R.A.'s or an O.R.'s statement, built first into this run's own scratch file.
+    std::unique_ptr<ScratchFile> statement;
+    if (inv.has(QStringLiteral("--tra")) || inv.has(QStringLiteral("--or"))) {
+        if (const int code = buildStatementForReport(inv, number, year, statement); code != 0)
+            return code;
+        engine.setScratchDatabase(statement->path());
+    }
     if (inv.has(QStringLiteral("--users")))
         engine.addFileInUse(inv.option(QStringLiteral("--users")));
     engine.setFormula(0, formula0);
@@ -134,6 +144,18 @@ int report(const Invocation &inv) {
         if (Status s = checkOutputPath(inv.option(QStringLiteral("--pdf")), engine.filesInUse(job));
             !s)
             return fail(s.error());
+    }
+    if (build) {
+        auto db = Database::open(year);
+        if (!db)
+            return fail(db.error());
+        const BuildRun run =
+            buildWorkTables(*db, *build, builderName(inv.option(QStringLiteral("--user"))),
+                            terminalBuildProgress());
+        if (run.cancelled)
+            return fail(QStringLiteral("Generation cancelled; no report was made."));
+        if (!run.outcome.isDone())
+            return fail(run.outcome.message());
     }
     auto doc = engine.render(job);
     if (!doc)
@@ -157,7 +179,7 @@ const Registrar reportCommand{
      QStringLiteral(
          "report NUMBER [--formula0 TEXT] [--formula1 TEXT] [--text-a TEXT] [--text-b TEXT] "
          "[--month M] [--area CODE] [--status S] [--dealer ID] [--number N] [--date MM/DD/YYYY] "
-         "[--dir PROGRAM-DIR] (--pdf FILE | --text)"),
+         "[--dir PROGRAM-DIR] [--tra N] [--or N] (--pdf FILE | --text)"),
      QStringLiteral("renders a report over the year's files to PDF or text"), report, true}};
 
 } // namespace

@@ -1,11 +1,20 @@
 // A dealer's money by due date: the payment journal, and the statement of a T.R.A.
 
 #include "cli/commands.h"
+#include "cli/statement_report.h"
 
 #include "credit/journal.h"
+#include "credit/statement.h"
+#include "reports/report_catalogue.h"
+#include "shell/session_options.h"
+#include "store/clock.h"
 #include "store/formats.h"
+#include "store/scratch_file.h"
+#include "store/settings.h"
 
 #include <QJsonArray>
+
+#include <cstdio>
 
 namespace lumo::cli {
 
@@ -58,6 +67,177 @@ int journalCommand(const Invocation &inv) {
              {QStringLiteral("past_due"), journal->pastDue}});
     return 0;
 }
+
+QJsonValue jsonOptionalMoney(const std::optional<double> &v) {
+    return v ? QJsonValue(jsonMoney(*v)) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonObject statementJson(const Statement &s) {
+    const StatementHeader &h = s.header;
+    QJsonArray groups;
+    for (const StatementGroup &g : s.groups)
+        groups.append(QJsonObject{{QStringLiteral("orders"), g.orders},
+                                  {QStringLiteral("types"), g.types},
+                                  {QStringLiteral("month_to_date"), jsonMoney(g.monthToDate)},
+                                  {QStringLiteral("year_to_date"), jsonMoney(g.yearToDate)},
+                                  {QStringLiteral("rate"), g.rate ? QJsonValue(*g.rate)
+                                                                  : QJsonValue(QJsonValue::Null)},
+                                  {QStringLiteral("invoice"), jsonMoney(g.invoice)}});
+    const StatementTotals &t = s.totals;
+    QJsonArray dues;
+    for (const UnpaidDue &d : s.dues)
+        dues.append(QJsonObject{{QStringLiteral("due_date"), jsonDate(d.dueDate)},
+                                {QStringLiteral("balance"), jsonMoney(d.balance)},
+                                {QStringLiteral("prompt"), jsonMoney(d.prompt)}});
+    return {{QStringLiteral("tra"),
+             QJsonObject{{QStringLiteral("FDName"), h.fdName},
+                         {QStringLiteral("Address"), h.address},
+                         {QStringLiteral("FDNumber"), h.fdNumber},
+                         {QStringLiteral("Location"), h.location},
+                         {QStringLiteral("TRANo"), h.trano},
+                         {QStringLiteral("Dates"), jsonDate(h.date)},
+                         {QStringLiteral("Times"), h.times}}},
+            {QStringLiteral("lines"), int(s.lines.size())},
+            {QStringLiteral("groups"), groups},
+            {QStringLiteral("totals"),
+             QJsonObject{{QStringLiteral("ycl"), jsonOptionalMoney(t.ycl)},
+                         {QStringLiteral("total"), jsonMoney(t.total)},
+                         {QStringLiteral("discount"), jsonMoney(t.discount)},
+                         {QStringLiteral("invoiceamt"), jsonMoney(t.invoiceAmt)},
+                         {QStringLiteral("pab"), jsonMoney(t.pab)},
+                         {QStringLiteral("ati"), jsonMoney(t.ati)},
+                         {QStringLiteral("cab"), jsonMoney(t.cab)},
+                         {QStringLiteral("aclao"), jsonOptionalMoney(t.aclao)}}},
+            {QStringLiteral("dues"), dues},
+            {QStringLiteral("nets"), jsonMoney(s.nets)},
+            {QStringLiteral("prompt"), jsonMoney(s.prompt)},
+            {QStringLiteral("mark"), recdescMarks(s.recdesc)}};
+}
+
+// The signed-in user's real name for the receipt block: --user, or nobody.
+Result<QString> cashierOf(const Invocation &inv) {
+    if (!inv.has(QStringLiteral("--user")))
+        return QString();
+    auto row = namedUserRow(inv);
+    if (!row)
+        return row.status();
+    return row->realName;
+}
+
+int statementCommand(const Invocation &inv) {
+    if (inv.args.size() != 1)
+        return usage(QStringLiteral("--db FILE statement TRANO [--as-printed]"));
+    QString error;
+    const auto now = inv.now(&error);
+    if (!now)
+        return fail(error);
+    auto db = inv.openYear();
+    if (!db)
+        return fail(db.error());
+    auto cashier = cashierOf(inv);
+    if (!cashier)
+        return fail(cashier.error());
+    auto scratch = ScratchFile::create();
+    if (!scratch)
+        return fail(scratch.error());
+    Settings settings;
+    const SessionOptions options = SessionOptions::read(settings, 0);
+    const QString trano = padCode(CleanEntry(inv.args[0]), 6);
+    const auto preview =
+        previewTra(*db, (*scratch)->path(), trano, options.cashLimit, *cashier, *now);
+    if (!preview)
+        return fail(preview.message());
+    const TraPreview &p = preview.value();
+    QJsonObject answer = statementJson(p.statement);
+    answer.insert(QStringLiteral("state"), p.state);
+    if (inv.has(QStringLiteral("--as-printed"))) {
+        QJsonArray lines;
+        for (const StatementLine &l : p.statement.lines)
+            lines.append(QJsonObject{{QStringLiteral("page"), l.page},
+                                     {QStringLiteral("code"), l.code},
+                                     {QStringLiteral("description"), l.description},
+                                     {QStringLiteral("type"), l.type},
+                                     {QStringLiteral("qty"), l.qty},
+                                     {QStringLiteral("price"), jsonMoney(l.price)},
+                                     {QStringLiteral("amount"), jsonMoney(l.amount)},
+                                     {QStringLiteral("discount"), l.discount},
+                                     {QStringLiteral("net"), jsonMoney(l.net)}});
+        answer.insert(QStringLiteral("printed"),
+                      QJsonObject{{QStringLiteral("report"), p.report},
+                                  {QStringLiteral("template"),
+                                   reportFileName(p.report, settings.preTra())},
+                                  {QStringLiteral("warning"), p.warning},
+                                  {QStringLiteral("printing_disabled"), p.printingDisabled},
+                                  {QStringLiteral("lines"), lines}});
+    }
+    outJson(answer);
+    return 0;
+}
+
+} // namespace
+
+int buildStatementForReport(const Invocation &inv, int number, const QString &yearPath,
+                            std::unique_ptr<ScratchFile> &scratch) {
+    const bool byTra = inv.has(QStringLiteral("--tra"));
+    const bool byOr = inv.has(QStringLiteral("--or"));
+    if (byTra == byOr || (number != 34 && number != 340 && number != 344))
+        return usage(QStringLiteral("report 34|340|344 --tra N | --or N (--pdf FILE | --text)"));
+    QString error;
+    const auto now = inv.now(&error);
+    if (!now)
+        return fail(error);
+    auto db = Database::open(yearPath);
+    if (!db)
+        return fail(db.error());
+    auto cashier = cashierOf(inv);
+    if (!cashier)
+        return fail(cashier.error());
+    auto made = ScratchFile::create();
+    if (!made)
+        return fail(made.error());
+    scratch = std::move(*made);
+    if (byTra) {
+        Settings settings;
+        const auto preview = previewTra(*db, scratch->path(),
+                                        padCode(CleanEntry(inv.option(QStringLiteral("--tra"))), 6),
+                                        SessionOptions::read(settings, 0).cashLimit, *cashier,
+                                        *now);
+        if (!preview)
+            return fail(preview.message());
+        // The screen would hold the print back; a file is only ever a preview.
+        if (preview.value().printingDisabled)
+            std::fprintf(stderr, "%s\n", qPrintable(preview.value().warning));
+        return 0;
+    }
+    const QString orno = padCode(CleanEntry(inv.option(QStringLiteral("--or"))), 8);
+    auto row = db->firstRow(QStringLiteral("SELECT paycode, Dates, duedate FROM ofr WHERE ORNo = ? "
+                                           "ORDER BY rowid LIMIT 1"),
+                            {orno});
+    if (!row)
+        return fail(row.error());
+    if (row->isEmpty())
+        return fail(QStringLiteral("O.R. No. %1 not found.").arg(orno));
+    StatementRequest request;
+    request.member = row->value(0).toString();
+    request.date = parseDate(row->value(1).toString());
+    request.orno = orno;
+    request.options = StatementOptions::receiptReprint();
+    int state = kCreditCheckNone;
+    if (auto s = PutStatementTRA(*db, scratch->path(), request, *now, state); !s)
+        return fail(s.error());
+    if (Status s = PutORReceipt(*db, scratch->path(), request.member, orno, request.date,
+                                parseDate(row->value(2).toString()), *cashier);
+        !s)
+        return fail(s.error());
+    return 0;
+}
+
+namespace {
+
+const Registrar statement{
+    {QStringLiteral("statement"), QStringLiteral("statement TRANO [--as-printed]"),
+     QStringLiteral("previews a T.R.A. (its statement, twice) and prints the statement"),
+     statementCommand}};
 
 const Registrar journal{
     {QStringLiteral("journal"),

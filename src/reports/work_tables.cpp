@@ -64,7 +64,7 @@ struct Key {
 
 class Runner {
 public:
-    Runner(Database &db, WorkTableLock &lock, const BuildOptions &options, BuildRun &run)
+    Runner(Database &db, WorkTableLock &lock, const WorkTableOptions &options, WorkTableRun &run)
         : m_db(db)
         , m_lock(lock)
         , m_options(options)
@@ -199,15 +199,15 @@ private:
 
     Database &m_db;
     WorkTableLock &m_lock;
-    const BuildOptions &m_options;
-    BuildRun &m_run;
+    const WorkTableOptions &m_options;
+    WorkTableRun &m_run;
 };
 
 // Runs `body` and fills in the row counts, however it ended.
 template <class Fn>
-BuildRun runPass(Database &db, WorkTableLock &lock, const BuildOptions &options, int month,
+WorkTableRun runPass(Database &db, WorkTableLock &lock, const WorkTableOptions &options, int month,
                  Fn &&body) {
-    BuildRun run;
+    WorkTableRun run;
     Runner runner(db, lock, options, run);
     if (runner.check(month))
         body(runner);
@@ -348,8 +348,8 @@ Stage beginningStage(const char *staging, const char *table, bool trace, int mon
     return s;
 }
 
-BuildRun stockMonth(Database &db, WorkTableLock &lock, int month, const QString &area, int year,
-                    const BuildOptions &options, bool trace) {
+WorkTableRun stockMonth(Database &db, WorkTableLock &lock, int month, const QString &area, int year,
+                    const WorkTableOptions &options, bool trace) {
     const char *table = trace ? "tracer" : "inventory";
     return runPass(db, lock, options, month, [&](Runner &r) {
         if (!r.empty({table}))
@@ -361,8 +361,8 @@ BuildRun stockMonth(Database &db, WorkTableLock &lock, int month, const QString 
     });
 }
 
-BuildRun stockBeginning(Database &db, WorkTableLock &lock, int month, const QString &area, int year,
-                        const BuildOptions &options, bool trace) {
+WorkTableRun stockBeginning(Database &db, WorkTableLock &lock, int month, const QString &area, int year,
+                        const WorkTableOptions &options, bool trace) {
     const char *table = trace ? "tracer" : "inventory";
     const char *staging = trace ? "tracer2" : "inventory2";
     return runPass(db, lock, options, month, [&](Runner &r) {
@@ -510,28 +510,28 @@ QString cashTable(int status) {
     return status == 2 ? QStringLiteral("cash2") : QStringLiteral("cash");
 }
 
-BuildRun PutInventoryRep(Database &db, WorkTableLock &lock, int month, const QString &area,
-                         int year, const BuildOptions &options) {
+WorkTableRun PutInventoryRep(Database &db, WorkTableLock &lock, int month, const QString &area,
+                         int year, const WorkTableOptions &options) {
     return stockMonth(db, lock, month, area, year, options, false);
 }
 
-BuildRun PutInventoryRepBal(Database &db, WorkTableLock &lock, int month, const QString &area,
-                            int year, const BuildOptions &options) {
+WorkTableRun PutInventoryRepBal(Database &db, WorkTableLock &lock, int month, const QString &area,
+                            int year, const WorkTableOptions &options) {
     return stockBeginning(db, lock, month, area, year, options, false);
 }
 
-BuildRun PutInventoryTrace(Database &db, WorkTableLock &lock, int month, const QString &area,
-                           int year, const BuildOptions &options) {
+WorkTableRun PutInventoryTrace(Database &db, WorkTableLock &lock, int month, const QString &area,
+                           int year, const WorkTableOptions &options) {
     return stockMonth(db, lock, month, area, year, options, true);
 }
 
-BuildRun PutInventoryTraceBal(Database &db, WorkTableLock &lock, int month, const QString &area,
-                              int year, const BuildOptions &options) {
+WorkTableRun PutInventoryTraceBal(Database &db, WorkTableLock &lock, int month, const QString &area,
+                              int year, const WorkTableOptions &options) {
     return stockBeginning(db, lock, month, area, year, options, true);
 }
 
-BuildRun PutOTCMonth(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                     const BuildOptions &options) {
+WorkTableRun PutOTCMonth(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
+                     const WorkTableOptions &options) {
     return runPass(db, lock, options, request.month, [&](Runner &r) {
         if (!r.empty({"otc"}))
             return;
@@ -552,8 +552,8 @@ BuildRun PutOTCMonth(Database &db, WorkTableLock &lock, const WorkTableRequest &
     });
 }
 
-BuildRun PutOTCBalance(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                       const BuildOptions &options) {
+WorkTableRun PutOTCBalance(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
+                       const WorkTableOptions &options) {
     return runPass(db, lock, options, request.month, [&](Runner &r) {
         if (!r.empty({"otc2"}))
             return;
@@ -653,8 +653,8 @@ BuildRun PutOTCBalance(Database &db, WorkTableLock &lock, const WorkTableRequest
     });
 }
 
-BuildRun PutIOUMonth(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                     const BuildOptions &options) {
+WorkTableRun PutIOUMonth(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
+                     const WorkTableOptions &options) {
     return runPass(db, lock, options, request.month, [&](Runner &r) {
         if (!r.empty({"iou"}))
             return;
@@ -675,8 +675,8 @@ BuildRun PutIOUMonth(Database &db, WorkTableLock &lock, const WorkTableRequest &
     });
 }
 
-BuildRun PutIOUBalance(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                       const BuildOptions &options) {
+WorkTableRun PutIOUBalance(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
+                       const WorkTableOptions &options) {
     return runPass(db, lock, options, request.month, [&](Runner &r) {
         if (!r.empty({"iou2"}))
             return;
@@ -715,8 +715,8 @@ BuildRun PutIOUBalance(Database &db, WorkTableLock &lock, const WorkTableRequest
     });
 }
 
-BuildRun PutCash(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                 const BuildOptions &options) {
+WorkTableRun PutCash(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
+                 const WorkTableOptions &options) {
     const QString table = cashTable(request.status);
     return runPass(db, lock, options, request.month, [&](Runner &r) {
         if (!r.empty({request.status == 2 ? "cash2" : "cash"}))
@@ -744,10 +744,10 @@ BuildRun PutCash(Database &db, WorkTableLock &lock, const WorkTableRequest &requ
     });
 }
 
-BuildRun buildWorkTables(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                         const BuildOptions &options) {
-    BuildRun total;
-    auto add = [&](BuildRun run) {
+WorkTableRun buildWorkTables(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
+                         const WorkTableOptions &options) {
+    WorkTableRun total;
+    auto add = [&](WorkTableRun run) {
         for (const auto &entry : run.tables) {
             bool found = false;
             for (auto &mine : total.tables)
@@ -791,15 +791,15 @@ BuildRun buildWorkTables(Database &db, WorkTableLock &lock, const WorkTableReque
     return total;
 }
 
-BuildRun buildWorkTables(Database &db, const QString &user, const WorkTableRequest &request,
-                         const BuildOptions &options) {
+WorkTableRun buildWorkTables(Database &db, const QString &user, const WorkTableRequest &request,
+                         const WorkTableOptions &options) {
     auto lock = WorkTableLock::take(db, user);
     if (!lock.isDone()) {
-        BuildRun refused;
+        WorkTableRun refused;
         refused.outcome = lock;
         return refused;
     }
-    BuildRun run = buildWorkTables(db, lock.value(), request, options);
+    WorkTableRun run = buildWorkTables(db, lock.value(), request, options);
     if (Status s = lock.value().release(); !s && run.outcome.isDone())
         run.outcome = Outcome::failed(s.error());
     return run;

@@ -41,22 +41,22 @@ struct WorkTableRequest {
     int year = 0;   // the current year of the application clock (the builders' Y)
 };
 
-struct BuildProgress {
+struct WorkTableProgress {
     QString caption; // e.g. "Getting D.R. from 000001...     42.00%"
     double percent = 0;
 };
 
-struct BuildOptions {
+struct WorkTableOptions {
     // At each stage's start and before each batch. A window updates its bar and lets its
     // pending events run here.
-    std::function<void(const BuildProgress &)> progress;
+    std::function<void(const WorkTableProgress &)> progress;
     // Read before every batch; once set, the pass stops and keeps what it wrote.
     const std::atomic_bool *cancel = nullptr;
     // Source rows (documents or staging groups) per INSERT ... SELECT and transaction.
     int batchRows = 4096;
 };
 
-struct BuildRun {
+struct WorkTableRun {
     // Rows in each table the run filled, in the order the tables were first filled.
     QList<QPair<QString, qint64>> tables;
     bool cancelled = false;
@@ -65,36 +65,36 @@ struct BuildRun {
 };
 
 // The single passes, each for month M (1..12), outlet or area code, and the year Y.
-BuildRun PutInventoryRep(Database &db, WorkTableLock &lock, int month, const QString &area,
-                         int year, const BuildOptions &options = {});
-BuildRun PutInventoryRepBal(Database &db, WorkTableLock &lock, int month, const QString &area,
-                            int year, const BuildOptions &options = {});
-BuildRun PutInventoryTrace(Database &db, WorkTableLock &lock, int month, const QString &area,
-                           int year, const BuildOptions &options = {});
-BuildRun PutInventoryTraceBal(Database &db, WorkTableLock &lock, int month, const QString &area,
-                              int year, const BuildOptions &options = {});
+WorkTableRun PutInventoryRep(Database &db, WorkTableLock &lock, int month, const QString &area,
+                         int year, const WorkTableOptions &options = {});
+WorkTableRun PutInventoryRepBal(Database &db, WorkTableLock &lock, int month, const QString &area,
+                            int year, const WorkTableOptions &options = {});
+WorkTableRun PutInventoryTrace(Database &db, WorkTableLock &lock, int month, const QString &area,
+                           int year, const WorkTableOptions &options = {});
+WorkTableRun PutInventoryTraceBal(Database &db, WorkTableLock &lock, int month, const QString &area,
+                              int year, const WorkTableOptions &options = {});
 // O.T.C.: status 1 F.D., 2 C.B.C.; `dealer` non-empty for one dealer.
-BuildRun PutOTCMonth(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                     const BuildOptions &options = {});
-BuildRun PutOTCBalance(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                       const BuildOptions &options = {});
-BuildRun PutIOUMonth(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                     const BuildOptions &options = {});
-BuildRun PutIOUBalance(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                       const BuildOptions &options = {});
+WorkTableRun PutOTCMonth(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
+                     const WorkTableOptions &options = {});
+WorkTableRun PutOTCBalance(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
+                       const WorkTableOptions &options = {});
+WorkTableRun PutIOUMonth(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
+                     const WorkTableOptions &options = {});
+WorkTableRun PutIOUBalance(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
+                       const WorkTableOptions &options = {});
 // Fills `cash` (status 1: the dealers of every status) or `cash2` (status 2: C.B.C.s only);
 // with a dealer, that dealer's lines only.
-BuildRun PutCash(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                 const BuildOptions &options = {});
+WorkTableRun PutCash(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
+                 const WorkTableOptions &options = {});
 
 // What the Reports area runs for a set: both passes in their order (inventory, tracing, O.T.C.,
 // I.O.U.), or the one cash pass. Stops at the first pass that fails or is cancelled.
-BuildRun buildWorkTables(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                         const BuildOptions &options = {});
+WorkTableRun buildWorkTables(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
+                         const WorkTableOptions &options = {});
 // The same, taking the lock for `user` first and giving it back after; refused with the
 // holder's message while another build holds the tables.
-BuildRun buildWorkTables(Database &db, const QString &user, const WorkTableRequest &request,
-                         const BuildOptions &options = {});
+WorkTableRun buildWorkTables(Database &db, const QString &user, const WorkTableRequest &request,
+                         const WorkTableOptions &options = {});
 
 // The table a cash build fills: "cash" for F.D.s (status 1), "cash2" for C.B.C.s (status 2).
 QString cashTable(int status);

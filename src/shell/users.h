@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/current_user.h"
 #include "store/database.h"
 #include "store/result.h"
 
@@ -27,20 +28,6 @@ struct UserRow {
     bool isSuperUser() const {
         return realName.compare(QLatin1String("OVERSEER"), Qt::CaseInsensitive) == 0;
     }
-};
-
-// The signed-in user; it stays until the next sign-in.
-struct CurrentUser {
-    QString userName;    // as typed
-    QString displayName; // first character upper-cased
-    int level = 0;
-    QString levelName;
-    QString fullName;
-    QString nameCode;
-    QString memberName = QStringLiteral("UNKNOWN");
-    bool superUser = false;
-
-    bool signedIn() const { return !userName.isEmpty(); }
 };
 
 // The signed-in record of a users row, under the name as it was typed.

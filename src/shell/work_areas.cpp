@@ -58,12 +58,6 @@ const std::array<Info, kCount> &table() {
     return infos;
 }
 
-QString levelTail(const CurrentUser &user) {
-    return QStringLiteral(" Your level of access ") + user.displayName +
-           QStringLiteral(" is only ") + QString::number(user.level) +
-           QStringLiteral(". Thank you.");
-}
-
 } // namespace
 
 bool isValid(int area) {
@@ -99,10 +93,6 @@ QString levelRefusal(int area, const CurrentUser &user) {
            levelTail(user);
 }
 
-QString levelFourRefusal(const CurrentUser &user) {
-    return QStringLiteral("Only users with level access of 4 are allowed to use this option.") +
-           levelTail(user);
-}
 
 QString editRefusal(const CurrentUser &user) {
     if (user.level >= 4)

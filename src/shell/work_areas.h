@@ -1,10 +1,10 @@
 #pragma once
 
+#include "store/current_user.h"
+
 #include <QString>
 
 namespace lumo {
-
-struct CurrentUser;
 
 // The nine work areas of the main window (D.R. entry, Member entry, Reports, ...): what their
 // buttons say, who may open them and what the find panel and the list refresh call them. Not
@@ -59,8 +59,6 @@ bool hasFind(int area);
 
 // The refusal of a user whose level may not open the area; "" when it may open.
 QString levelRefusal(int area, const CurrentUser &user);
-// "Only users with level access of 4 are allowed ..." with the user's name and level.
-QString levelFourRefusal(const CurrentUser &user);
 // The find panel's EDIT below level 4; "" when allowed.
 QString editRefusal(const CurrentUser &user);
 QString notFoundMessage(int area, const QString &number);

@@ -1,6 +1,6 @@
 #include "stock/posting.h"
 
-#include "shell/users.h"
+#include "store/current_user.h"
 #include "stock/posting_state.h"
 #include "store/formats.h"
 

@@ -1,7 +1,6 @@
 #include "stock/stock_documents.h"
 
 #include "members/areas.h"
-#include "shell/work_areas.h"
 #include "stock/double_numbers.h"
 #include "stock/posting_guard.h"
 #include "store/entry_checks.h"
@@ -127,7 +126,7 @@ Result<NumberProposal> StockDocuments::proposeNumber(const QString &typed) {
 
 Outcome StockDocuments::access(const DocumentUser &user) const {
     if (m_doc == StockDoc::DR && user.drAccess && user.user.level >= 1 && user.user.level <= 3)
-        return Outcome::refused(workareas::levelFourRefusal(user.user));
+        return Outcome::refused(levelFourRefusal(user.user));
     return Outcome::done();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/users.h"
+#include "store/current_user.h"
 #include "stock/item_lines.h"
 #include "stock/stock_kinds.h"
 #include "store/database.h"

@@ -156,6 +156,13 @@ bool DataSource::moveTo(int position) {
     return true;
 }
 
+bool DataSource::moveToNewest() {
+    if (m_rowids.empty())
+        return false;
+    m_position = int(std::max_element(m_rowids.begin(), m_rowids.end()) - m_rowids.begin());
+    return true;
+}
+
 QString DataSource::fieldName(int column) const {
     return m_columns.value(column);
 }

@@ -68,6 +68,8 @@ public:
     bool moveNext();
     bool movePrevious();
     bool moveTo(int position);
+    // To the row stored last (the highest rowid read); false when there is none.
+    bool moveToNewest();
 
     int fieldCount() const { return int(m_columns.size()); }
     const QStringList &fieldNames() const { return m_columns; }

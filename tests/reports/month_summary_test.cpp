@@ -64,8 +64,9 @@ TEST_F(MonthSummary, OfficialReceiptsOfTheChosenMonthOnly) {
 }
 
 TEST_F(MonthSummary, MonthOptionTakesOnlyAMonthOfTheSummaries) {
-    for (const QStringList &args : {QStringList{"report", "15", "--month", "13", "--text"},
-                                    QStringList{"report", "12", "--month", "3", "--text"}}) {
+    for (const QStringList &args :
+         {QStringList{"report", "15", "--month", "13", "--text"},
+          QStringList{"report", "12", "--month", "3", "--text"}}) {
         const test::CliRun run = test::runCli(QStringList{"--db", m_year} + args);
         EXPECT_EQ(run.exitCode, 2) << args.join(' ').toStdString();
         EXPECT_TRUE(run.err.contains("--month 1..12")) << run.err.toStdString();

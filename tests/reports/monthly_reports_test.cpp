@@ -3,8 +3,8 @@
 #include "temp_files.h"
 
 #include "reports/engine/text_dump.h"
+#include "reports/monthly_reports.h"
 #include "reports/report_engine.h"
-#include "reports/work_table_reports.h"
 #include "store/clock.h"
 
 #include <QCoreApplication>
@@ -33,16 +33,16 @@ TEST(MonthlyReports, IndividualSalesPerAreaRenderAsTheGoldenPages) {
     ReportEngine engine(QCoreApplication::applicationDirPath(), clock);
     engine.setWorkingDatabase(year);
     const struct {
-        int status;
+        monthly::Audience audience;
         const char *golden;
-    } cases[] = {{1, "cbfdotc_fd"}, {2, "cbfdotc_cbc"}};
+    } cases[] = {{monthly::Audience::FD, "cbfdotc_fd"}, {monthly::Audience::CBC, "cbfdotc_cbc"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.golden);
-        const auto plan = workTableReport(24, 3, QStringLiteral("XXXXXX"), {}, 2010, c.status);
-        ASSERT_TRUE(plan.isDone());
-        engine.setFormula(0, plan.value().formula0);
-        engine.setFormula(1, plan.value().formula1);
-        auto doc = engine.render(engine.prepare(24, {}, plan.value().selection));
+        const auto plan = monthly::planFor(24, 3, QStringLiteral("XXXXXX"), c.audience, {}, 2010);
+        ASSERT_TRUE(plan.has_value());
+        engine.setFormula(0, plan->formula0);
+        engine.setFormula(1, plan->formula1);
+        auto doc = engine.render(engine.prepare(plan->report, {}, plan->selection));
         ASSERT_TRUE(doc.ok()) << doc.error().toStdString();
         test::expectGolden(textDump(*doc), goldenPath(c.golden));
     }

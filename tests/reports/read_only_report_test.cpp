@@ -29,16 +29,15 @@ TEST_P(WritingTemplates, AreRefusedAndLeaveTheFileAsItWas) {
     test::fillListFixture(year);
     const QByteArray before = test::fileHash(year);
 
-    QString xml =
-        QStringLiteral(R"(<report title="AREAS">
+    QString xml = QStringLiteral(R"(<report title="AREAS">
   <query name="main"><![CDATA[%1]]></query>
   %2
   <detail height="5"><text x="0" w="80">{codes}</text></detail>
 </report>)")
-            .arg(QString::fromUtf8(c.main),
-                 *c.lookup ? QStringLiteral("<query name=\"extra\"><![CDATA[%1]]></query>")
-                                 .arg(QString::fromUtf8(c.lookup))
-                           : QString());
+                      .arg(QString::fromUtf8(c.main),
+                           *c.lookup ? QStringLiteral("<query name=\"extra\"><![CDATA[%1]]></query>")
+                                           .arg(QString::fromUtf8(c.lookup))
+                                     : QString());
     QFile tpl(files.path(QStringLiteral("areas.rpt")));
     ASSERT_TRUE(tpl.open(QIODevice::WriteOnly));
     tpl.write(xml.toUtf8());
@@ -65,11 +64,13 @@ INSTANTIATE_TEST_SUITE_P(
         WritingQuery{"DeleteInACommonTableExpression",
                      "WITH gone AS (SELECT 1) DELETE FROM members", ""},
         WritingQuery{"Update", "UPDATE area SET codes = 'X' RETURNING codes", ""},
-        WritingQuery{"Insert", "INSERT INTO area VALUES ('000009', 'X', 'Y') RETURNING codes", ""},
+        WritingQuery{"Insert", "INSERT INTO area VALUES ('000009', 'X', 'Y') RETURNING codes",
+                     ""},
         WritingQuery{"Drop", "DROP TABLE members", ""},
         WritingQuery{"Create", "CREATE TABLE evil (codes TEXT)", ""},
         WritingQuery{"SecondStatement", "SELECT codes FROM area; DELETE FROM members", ""},
-        WritingQuery{"Pragma", "PRAGMA user_version = 7", ""}, WritingQuery{"Vacuum", "VACUUM", ""},
+        WritingQuery{"Pragma", "PRAGMA user_version = 7", ""},
+        WritingQuery{"Vacuum", "VACUUM", ""},
         WritingQuery{"DeleteInALookup", "SELECT codes FROM area", "DELETE FROM members"}),
     [](const testing::TestParamInfo<WritingQuery> &info) { return std::string(info.param.name); });
 

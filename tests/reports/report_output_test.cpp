@@ -78,7 +78,7 @@ protected:
     }
 
     QStringList report11(const QStringList &output) const {
-        return QStringList{"--db", m_year, "--users", m_users, "report", "11", "--dir", m_program} +
+        return QStringList{"--db",  m_year, "--users", m_users, "report", "11", "--dir", m_program} +
                output;
     }
 

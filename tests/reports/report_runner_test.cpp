@@ -10,11 +10,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QStandardPaths>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
@@ -200,9 +200,8 @@ TEST(PdfProposal, NamesTheFileAfterTheReportAndTheDate) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.title);
-        EXPECT_EQ(
-            ReportPreview::pdfFileProposal(c.title, QDate(2011, 1, 5), "/home/anna/Documents"),
-            QString("/home/anna/Documents/") + c.file);
+        EXPECT_EQ(ReportPreview::pdfFileProposal(c.title, QDate(2011, 1, 5), "/home/anna/Documents"),
+                  QString("/home/anna/Documents/") + c.file);
     }
 }
 

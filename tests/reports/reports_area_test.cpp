@@ -2,7 +2,6 @@
 #include "main_window_steps.h"
 #include "scripted_dialogs.h"
 
-#include "rebates/ui/rebates_panel.h"
 #include "reports/report_options.h"
 #include "reports/ui/reports_area.h"
 #include "shell/session.h"
@@ -21,12 +20,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <memory>
 #include <vector>
@@ -160,9 +159,14 @@ TEST_F(ReportsAreaTest, KeyboardPathThroughOptionMonthAndAreaPanels) {
         int option;
         int areaRow;
         QStringList said;
+        std::optional<ReportRequest> run; // built, then run
     } starred[] = {
-        {0, 0, {"All areas option has been disabled since Version 3.5 of this system."}},
-        {3, 2, {"Enter Code for Individual Report:"}},
+        {0, 0, {"All areas option has been disabled since Version 3.5 of this system."}, {}},
+        {3,
+         2,
+         {"Enter Code for Individual Report:"},
+         ReportRequest{24, "aaTez='For the Month of APRIL'",
+                       "aaTez2='C.B.C. MONTHLY SALES INDIVIDUAL REPORT PER AREA (WITH REBATES)'"}},
     };
     for (const auto &s : starred) {
         dialogs.clear();
@@ -179,18 +183,13 @@ TEST_F(ReportsAreaTest, KeyboardPathThroughOptionMonthAndAreaPanels) {
                   QStringList({"ALL AREAS / OUTLETS-XXXXXX", "BATANGAS-000001", "LIPA-000002"}));
         for (int i = 0; i < s.areaRow; ++i)
             key(Qt::Key_Down);
+        runs.clear();
         key(Qt::Key_Return);
         EXPECT_EQ(dialogs.texts(), s.said);
+        EXPECT_EQ(runs.empty() ? std::optional<ReportRequest>() : runs.back(), s.run);
         EXPECT_FALSE(area()->monthPanel()->isVisible());
         EXPECT_EQ(buttonStates(), kIdle);
     }
-    // Option 3 with no code: every C.B.C. dealer of LIPA, built and run as report 24 for the
-    // month still chosen.
-    ASSERT_EQ(runs.size(), 2u);
-    EXPECT_EQ(runs[1], (ReportRequest{24, "aaTez='For the Month of APRIL'",
-                                      "aaTez2='C.B.C. MONTHLY SALES INDIVIDUAL REPORT PER AREA "
-                                      "(WITH REBATES)'"}));
-    runs.pop_back();
     EXPECT_EQ(reportoptions::unavailableMessage(3),
               "\"C.B.C. Monthly Sales Per Area (Individual)\" is not available in this version of "
               "the system yet.");
@@ -280,50 +279,6 @@ TEST_F(ReportsAreaTest, AdditionalReportsAndTheQuestionsOfTheMonthlyOptions) {
         EXPECT_EQ(buttonStates(), kIdle);
         EXPECT_FALSE(area()->monthPanel()->isVisible());
     }
-    EXPECT_TRUE(runs.empty());
-}
-
-TEST_F(ReportsAreaTest, ComputeRebatesBuildsClearsOrphansAndOpensThePanel) {
-    // March at BATANGAS: one F.D. sale, a rebate of a dealer who has no T.R.A. any more.
-    year.exec("INSERT INTO typez VALUES ('02', 'COSMETICS')");
-    year.exec("INSERT INTO items VALUES ('00001234', 'LIPSTICK', '01', 'LIPS', '02', "
-              "'COSMETICS')");
-    year.exec("INSERT INTO tra (TRANo, Dates, outcode, outdesc, NameCode, namedesc, statcode, "
-              "tratype) VALUES ('000777', '2010-03-02', '000001', 'BATANGAS', '000011', "
-              "'SANTOS, MARIA', '1', 'OTC')");
-    year.exec("INSERT INTO tradetails (ItemCode, NetAmount, TRANo) VALUES ('00001234', 500, "
-              "'000777')");
-    year.exec("INSERT INTO rebates (fdcode, fdname, statcode, monthz) VALUES ('000012', "
-              "'GONE, ANA', '1', 3)");
-    openWindow(user(3));
-    area()->option(10)->setChecked(true);
-    area()->option(10)->setFocus();
-    key(Qt::Key_F4);
-    key(Qt::Key_F2);
-    key(Qt::Key_Down);
-    dialogs.answer(Dialogs::Answer::Yes); // F.D.
-    dialogs.answer(Dialogs::Answer::Yes); // clear the orphan
-    key(Qt::Key_Return);
-    EXPECT_EQ(dialogs.texts("question"),
-              QStringList({"Select Output...\n          YES = F.D.\n          NO = C.B.C.",
-                           "T.R.A. Record of GONE, ANA has been deleted.\nDo you want to clear "
-                           "his/her recorded rebates too?"}));
-    EXPECT_EQ(*working.scalar("SELECT count(*) FROM rebates"), 0);
-
-    RebatesPanel *panel = area()->rebatesPanel();
-    ASSERT_TRUE(panel->isVisible());
-    EXPECT_FALSE(form->kesoTab()->tabBar()->isEnabled());
-    EXPECT_FALSE(menuShown());
-    EXPECT_EQ(panel->title()->text(), "F.D. REBATES FOR THE MONTH OF MARCH");
-    EXPECT_EQ(focus(), panel->typeList());
-    ASSERT_EQ(panel->dealerList()->count(), 1);
-    EXPECT_EQ(panel->dealerList()->item(0)->text(), "SANTOS, MARIA-000011");
-
-    panel->doneButton()->click();
-    EXPECT_FALSE(panel->isVisible());
-    EXPECT_TRUE(form->kesoTab()->tabBar()->isEnabled());
-    EXPECT_TRUE(menuShown());
-    EXPECT_EQ(buttonStates(), kIdle);
     EXPECT_TRUE(runs.empty());
 }
 

@@ -118,11 +118,11 @@ TEST(TextFit, ListReportsKeepTheirColumnsWithLongNames) {
     {
         auto db = Database::open(year);
         ASSERT_TRUE(db.ok());
-        ASSERT_TRUE(
-            db->exec("INSERT INTO members VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                     {"000007", "DELA CRUZ-VILLANUEVA", "MARIA CONCEPCION ESPERANZA", "MANALO",
-                      "BLK 12 LOT 34 PHASE 2 SAN ANTONIO VILLAGE BRGY MANDALAGAN", "434-5678",
-                      "FEMALE", "1", "FRANCHISE DEALER", "2010-01-20", "YES", 100.0}));
+        ASSERT_TRUE(db->exec(
+            "INSERT INTO members VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {"000007", "DELA CRUZ-VILLANUEVA", "MARIA CONCEPCION ESPERANZA", "MANALO",
+             "BLK 12 LOT 34 PHASE 2 SAN ANTONIO VILLAGE BRGY MANDALAGAN", "434-5678", "FEMALE",
+             "1", "FRANCHISE DEALER", "2010-01-20", "YES", 100.0}));
         ASSERT_TRUE(db->exec("INSERT INTO items VALUES (?, ?, ?, ?, ?, ?)",
                              {"00003000", "ULTRA MOISTURIZING WHITENING FACIAL CREAM WITH SPF 50",
                               "02", "FACE AND SKIN CARE PRODUCTS", "01", "COSMETICS"}));

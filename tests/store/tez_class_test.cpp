@@ -1,11 +1,6 @@
 #include "store/ui/tez_class.h"
 
 #include "scripted_dialogs.h"
-#include "store/clock.h"
-#include "store/database.h"
-#include "store/document_time.h"
-#include "store/formats.h"
-#include "temp_files.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -21,7 +16,6 @@
 
 using namespace lumo;
 using lumo::test::ScriptedDialogs;
-using lumo::test::TempFiles;
 
 namespace {
 
@@ -277,161 +271,6 @@ TEST(TezClearTags, MarksSavedLockedDateAndNumberFields) {
     FieldWindow w(2);
     EXPECT_FALSE(w.tez.dClearTags(w.fields, "5-", 1));
     EXPECT_FALSE(w.tez.dClearTags(w.fields, "", 4));
-}
-
-class TezSaveTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_path = m_files.make(FileKind::Year);
-        auto db = Database::open(m_path);
-        ASSERT_TRUE(db.ok());
-        m_db = *db;
-        m_data.setPath(m_path);
-        ASSERT_TRUE(m_tez.aDataSource(m_data, {"members"}));
-    }
-
-    // The member area's group: all saved, field 9 a date, field 11 a number.
-    std::unique_ptr<FieldWindow> memberFields(const QStringList &texts,
-                                              const QString &locked = {}) {
-        auto w = std::make_unique<FieldWindow>(12);
-        m_tez.dClearTags(w->fields, locked, 1);
-        m_tez.dClearTags(w->fields, "9-", 2);
-        m_tez.dClearTags(w->fields, "11-", 3);
-        for (int i = 0; i < texts.size(); ++i)
-            w->fields[i]->setText(texts[i]);
-        return w;
-    }
-
-    QStringList storedMembers() {
-        QStringList rows;
-        auto q = m_db.query("SELECT * FROM members ORDER BY rowid");
-        while (q && q->next()) {
-            QStringList values;
-            for (int i = 0; i < q->record().count(); ++i)
-                values << (q->value(i).isNull() ? "<null>" : q->value(i).toString());
-            rows << values.join('|');
-        }
-        return rows;
-    }
-
-    const QStringList kMember = {"000123",           " DELA CRUZ ",   "JUAN", "SANTOS",
-                                 "MAIN ST.",         "555-1234",      "MALE", "1",
-                                 "FRANCHISE DEALER", "March 5, 2010", "YES",  "1,234.50"};
-
-    TempFiles m_files;
-    QString m_path;
-    Database m_db;
-    DataSource m_data;
-    TezClass m_tez;
-    ScriptedDialogs m_dialogs;
-};
-
-TEST_F(TezSaveTest, NewRowWritesColumnIFromFieldI) {
-    auto w = memberFields(kMember);
-    ASSERT_TRUE(m_tez.dAddEditData(m_data, w->fields, true));
-    EXPECT_EQ(storedMembers(),
-              QStringList({"000123|DELA CRUZ|JUAN|SANTOS|MAIN ST.|555-1234|MALE|1|FRANCHISE "
-                           "DEALER|2010-03-05|YES|1234.5"}));
-    EXPECT_EQ(m_data.recordCount(), 1); // the source was rerun
-    EXPECT_TRUE(m_dialogs.shown().isEmpty());
-}
-
-TEST_F(TezSaveTest, EditRewritesTheCurrentRowAndSkipsLockedFields) {
-    auto w = memberFields(kMember);
-    ASSERT_TRUE(m_tez.dAddEditData(m_data, w->fields, true));
-    ASSERT_TRUE(m_db.exec("INSERT INTO members (idno, lastname) VALUES ('000124', 'OTHER')"));
-    ASSERT_TRUE(m_tez.aDataSource(m_data, {"members"}));
-
-    ASSERT_TRUE(m_tez.dFindFirst(m_data, "idno = ?", {"000123"}));
-    auto edited = memberFields({"000123", "REYES", "ANA", "", "NEW ADDR", "", "FEMALE", "2",
-                                "CHANGED", "12/31/2011", "NO", "0"},
-                               "8-");
-    ASSERT_TRUE(m_tez.dAddEditData(m_data, edited->fields, false));
-    EXPECT_EQ(storedMembers(), QStringList({"000123|REYES|ANA||NEW ADDR||FEMALE|2|FRANCHISE "
-                                            "DEALER|2011-12-31|NO|0",
-                                            "000124|OTHER|<null>|<null>|<null>|<null>|<null>|"
-                                            "<null>|<null>|<null>|<null>|<null>"}));
-}
-
-TEST_F(TezSaveTest, ABadValueLeavesNoRowAndNoHalfWrittenRow) {
-    QStringList badDate = kMember;
-    badDate[9] = "02/30/2010";
-    auto w = memberFields(badDate);
-    EXPECT_FALSE(m_tez.dAddEditData(m_data, w->fields, true));
-    EXPECT_TRUE(storedMembers().isEmpty());
-
-    auto good = memberFields(kMember);
-    ASSERT_TRUE(m_tez.dAddEditData(m_data, good->fields, true));
-    const QStringList before = storedMembers();
-    QStringList badNumber = kMember;
-    badNumber[1] = "CHANGED";
-    badNumber[11] = "LOTS";
-    auto bad = memberFields(badNumber);
-    ASSERT_TRUE(m_data.moveFirst());
-    EXPECT_FALSE(m_tez.dAddEditData(m_data, bad->fields, false));
-    EXPECT_EQ(storedMembers(), before);
-    EXPECT_FALSE(m_data.editing());
-}
-
-TEST_F(TezSaveTest, EditOnAnEmptySourceWarnsAndWritesNothing) {
-    auto w = memberFields(kMember);
-    EXPECT_FALSE(m_tez.dAddEditData(m_data, w->fields, false));
-    EXPECT_TRUE(storedMembers().isEmpty());
-    ASSERT_EQ(m_dialogs.shown().size(), 1);
-    EXPECT_EQ(m_dialogs.shown()[0].kind, "warning");
-    EXPECT_EQ(m_dialogs.shown()[0].title, kMessageTitle);
-    EXPECT_EQ(m_dialogs.shown()[0].text, "There's no current data in the recordset, thank you.");
-}
-
-TEST_F(TezSaveTest, SecondFormStampsTheDocumentTime) {
-    Clock clock([] { return QDateTime(QDate(2010, 3, 5), QTime(13, 2, 3)); });
-    setDocumentTime(clock);
-    EXPECT_EQ(DocumentTime(), "01:02:03 PM");
-
-    ASSERT_TRUE(m_tez.aDataSource(m_data, {"tra"}));
-    FieldWindow w(16);
-    m_tez.dClearTags(w.fields, "", 1);
-    m_tez.dClearTags(w.fields, "1-", 2);
-    m_tez.dClearTags(w.fields, "13-14-15-", 3);
-    const QStringList texts = {"000042", "March 5, 2010", "000001",  "MAIN", "000123", "CRUZ, J",
-                               "ADDR",   "000999",        "ENCODER", "1",    "OTC",    "000124",
-                               "UP",     "5.00",          "1.00",    "0.00"};
-    for (int i = 0; i < 16; ++i)
-        w.fields[i]->setText(texts[i]);
-    ASSERT_TRUE(m_tez.dAddEditData2(m_data, w.fields, true));
-    auto row = m_db.firstRow("SELECT TRANo, Dates, discount, times FROM tra");
-    ASSERT_TRUE(row.ok());
-    EXPECT_EQ(row->value(0).toString(), "000042");
-    EXPECT_EQ(row->value(1).toString(), "2010-03-05");
-    EXPECT_DOUBLE_EQ(row->value(2).toDouble(), 5.0);
-    EXPECT_EQ(row->value(3).toString(), "01:02:03 PM");
-
-    // Without a "times" column the save is refused whole.
-    ASSERT_TRUE(m_tez.aDataSource(m_data, {"members"}));
-    auto member = memberFields(kMember);
-    EXPECT_FALSE(m_tez.dAddEditData2(m_data, member->fields, true));
-    EXPECT_TRUE(storedMembers().isEmpty());
-}
-
-TEST_F(TezSaveTest, DeleteWarnsOnEmptySourceAndDeletesOneOrAll) {
-    EXPECT_FALSE(m_tez.dDeleteData(m_data, false));
-    EXPECT_EQ(m_dialogs.last("warning"),
-              "There's no more data left to delete or remove, thank you.");
-
-    ASSERT_TRUE(m_db.exec("INSERT INTO uplines (idno, idno2) VALUES ('000001', '000010'), "
-                          "('000001', '000011'), ('000002', '000010')"));
-    ASSERT_TRUE(m_tez.aDataSource(m_data, {"uplines", "idno = ?", {"000001"}, "idno2"}));
-    ASSERT_TRUE(m_data.moveLast());
-    ASSERT_TRUE(m_tez.dDeleteData(m_data, false));
-    EXPECT_EQ(m_data.recordCount(), 1);
-    EXPECT_EQ(m_data.value("idno2").toString(), "000010");
-
-    ASSERT_TRUE(m_db.exec("INSERT INTO uplines (idno, idno2) VALUES ('000001', '000012')"));
-    ASSERT_TRUE(m_tez.aDataSource(m_data, {"uplines", "idno = ?", {"000001"}, "idno2"}));
-    ASSERT_TRUE(m_tez.dDeleteData(m_data, true));
-    EXPECT_EQ(m_data.recordCount(), 0);
-    EXPECT_EQ(m_db.scalar("SELECT count(*) FROM uplines")->toInt(), 1);
-    EXPECT_EQ(m_dialogs.texts("warning").size(), 1);
 }
 
 } // namespace

@@ -91,7 +91,7 @@ TEST(Inventory, MonthRowsAndBeginningBalanceFollowTheOpeningStockAndItemCodeRule
         SCOPED_TRACE(c.name);
         WorkYear y;
         c.documents(y);
-        const BuildRun run = y.build(WorkTableSet::Inventory, c.month, O);
+        const WorkTableRun run = y.build(WorkTableSet::Inventory, c.month, O);
         EXPECT_EQ(y.rows(kInventoryRows), WorkYear::lines(c.expected));
         // The same figures through the tracing tables.
         y.build(WorkTableSet::Tracing, c.month, O);
@@ -109,7 +109,7 @@ TEST(Inventory, TracingListsEachDocumentWithItsPartyAndOneBeginningLinePerItem) 
     y.stock("str", "000031", "2010-03-05", WorkYear::kOther, O, "00000001", 3);
     y.stock("str", "000032", "2010-03-06", O, WorkYear::kOther, "00000001", 4);
     y.tra("000041", "2010-03-07", O, WorkYear::kFD, "OTC", "1", "00000001", 5);
-    const BuildRun run = y.build(WorkTableSet::Tracing, 3, O);
+    const WorkTableRun run = y.build(WorkTableSet::Tracing, 3, O);
     EXPECT_EQ(run.tables, (QList<QPair<QString, qint64>>{{"tracer", 6}, {"tracer2", 1}}));
     EXPECT_EQ(
         y.rows("SELECT Dates, DocNo, outcode, areacode, areadesc, itemdesc, drqty, "
@@ -143,15 +143,15 @@ TEST(Inventory, CancellingTheSecondTracePassKeepsTheMonthRowsAndTheNextBuildStar
     ASSERT_TRUE(lock.isDone());
     std::atomic_bool cancel = false;
     QStringList captions;
-    BuildOptions options;
+    WorkTableOptions options;
     options.cancel = &cancel;
     options.batchRows = 1; // one document per batch: the cancel is heard between them
-    options.progress = [&](const BuildProgress &p) {
+    options.progress = [&](const WorkTableProgress &p) {
         captions << p.caption;
         if (p.caption.startsWith("Getting Beg. D.R. from 000101"))
             cancel = true;
     };
-    const BuildRun month = PutInventoryTrace(y.db, lock.value(), 3, O, 2010, options);
+    const WorkTableRun month = PutInventoryTrace(y.db, lock.value(), 3, O, 2010, options);
     ASSERT_TRUE(month.ok());
     EXPECT_EQ(month.tables, (QList<QPair<QString, qint64>>{{"tracer", 10}}));
     EXPECT_TRUE(captions.contains("Analyzing D.R...   0.00%"));
@@ -160,7 +160,7 @@ TEST(Inventory, CancellingTheSecondTracePassKeepsTheMonthRowsAndTheNextBuildStar
     EXPECT_TRUE(captions.contains("Getting D.R. from 000101...     50.00%"))
         << captions.join("\n").toStdString();
 
-    const BuildRun beginning = PutInventoryTraceBal(y.db, lock.value(), 3, O, 2010, options);
+    const WorkTableRun beginning = PutInventoryTraceBal(y.db, lock.value(), 3, O, 2010, options);
     EXPECT_TRUE(beginning.cancelled);
     EXPECT_TRUE(beginning.outcome.isDone());
     EXPECT_EQ(y.count("tracer"), 10);
@@ -170,7 +170,7 @@ TEST(Inventory, CancellingTheSecondTracePassKeepsTheMonthRowsAndTheNextBuildStar
     // The next build empties both tables first.
     cancel = false;
     options.progress = nullptr;
-    const BuildRun again = buildWorkTables(
+    const WorkTableRun again = buildWorkTables(
         y.db, lock.value(), {WorkTableSet::Tracing, 3, O, 1, QString(), 2010}, options);
     ASSERT_TRUE(again.ok());
     EXPECT_EQ(again.tables, (QList<QPair<QString, qint64>>{{"tracer", 12}, {"tracer2", 10}}));

@@ -45,7 +45,7 @@ TEST(WorkTableLock, ASecondBuildIsToldWhoIsBuildingAndSinceWhenAndTouchesNothing
     EXPECT_EQ(y.text("SELECT group_concat(itemcode) FROM inventory"), "MARKER");
 
     // The same through the core, for the window.
-    const BuildRun core = buildWorkTables(y.db, "CHIEF", {WorkTableSet::Otc, 3, O, 1, "", 2010});
+    const WorkTableRun core = buildWorkTables(y.db, "CHIEF", {WorkTableSet::Otc, 3, O, 1, "", 2010});
     EXPECT_TRUE(core.outcome.isRefused());
     EXPECT_TRUE(core.outcome.message().contains("CLERK"));
 
@@ -134,7 +134,7 @@ TEST(WorkTableLock, AYearMadeBeforeTheLockGetsItsTableOnFirstUse) {
     auto holder = WorkTableLock::holder(y.db);
     ASSERT_TRUE(holder);
     EXPECT_FALSE(holder->has_value());
-    const BuildRun run = y.build(WorkTableSet::Cash, 3, O);
+    const WorkTableRun run = y.build(WorkTableSet::Cash, 3, O);
     EXPECT_TRUE(run.ok());
     EXPECT_EQ(y.count("worktablelock"), 0);
 }

@@ -48,7 +48,7 @@ struct SalesMonth : WorkYear {
 
 TEST(SalesTables, OtcRowsOfEachKindForTheFDsOfOneOutlet) {
     SalesMonth y;
-    const BuildRun run = y.build(WorkTableSet::Otc, 3, O, 1);
+    const WorkTableRun run = y.build(WorkTableSet::Otc, 3, O, 1);
     EXPECT_EQ(run.tables, (QList<QPair<QString, qint64>>{{"otc", 7}, {"otc2", 4}}));
     const double example = otcLineValue(500, 25, 1.10, 20); // 306.82
     EXPECT_EQ(QString::number(example, 'f', 2), "306.82");
@@ -123,7 +123,7 @@ TEST(SalesTables, OtcVariants) {
 
 TEST(SalesTables, IouRowsOfEachKind) {
     SalesMonth y;
-    const BuildRun run = y.build(WorkTableSet::Iou, 3, O);
+    const WorkTableRun run = y.build(WorkTableSet::Iou, 3, O);
     EXPECT_EQ(run.tables, (QList<QPair<QString, qint64>>{{"iou", 4}, {"iou2", 3}}));
     EXPECT_EQ(y.rows("SELECT fdcode, typecode, areacode, areadesc, Dates, TRASiNo, sino, "
                      "netamount, discount, discamount, netamount2, discount22, discamount2 FROM "
@@ -151,14 +151,14 @@ TEST(SalesTables, IouRowsOfEachKind) {
 
 TEST(SalesTables, CashTablesByStatus) {
     SalesMonth y;
-    const BuildRun fd = y.build(WorkTableSet::Cash, 3, O, 1);
+    const WorkTableRun fd = y.build(WorkTableSet::Cash, 3, O, 1);
     EXPECT_EQ(fd.tables, (QList<QPair<QString, qint64>>{{"cash", 2}}));
     // Every status in the F.D. table; a line with rates 0, 1, 0 at its net amount.
     EXPECT_EQ(y.rows("SELECT fdcode, TRANo, typecode, netamount, discount, discount2, discount3, "
                      "discamount FROM cash"),
               WorkYear::lines({"000201 | 000004 | 02 | 250.00 | 0.00 | 1.00 | 0.00 | 250.00",
                                "000202 | 000005 | 01 | 400.00 | 10.00 | 1.00 | 0.00 | 360.00"}));
-    const BuildRun cbc = y.build(WorkTableSet::Cash, 3, "XXXXXX", 2);
+    const WorkTableRun cbc = y.build(WorkTableSet::Cash, 3, "XXXXXX", 2);
     EXPECT_EQ(cbc.tables, (QList<QPair<QString, qint64>>{{"cash2", 1}}));
     EXPECT_EQ(y.rows("SELECT fdcode, discamount FROM cash2"), WorkYear::lines({"000202 | 360.00"}));
     y.build(WorkTableSet::Cash, 3, "XXXXXX", 2, FD);

@@ -146,8 +146,8 @@ struct WorkYear {
     }
 
     // Builds one set under a lock of its own; the run must end well.
-    BuildRun build(WorkTableSet set, int month, const QString &area, int status = 1,
-                   const QString &dealer = QString(), const BuildOptions &options = {}) {
+    WorkTableRun build(WorkTableSet set, int month, const QString &area, int status = 1,
+                   const QString &dealer = QString(), const WorkTableOptions &options = {}) {
         WorkTableRequest r;
         r.set = set;
         r.month = month;
@@ -155,7 +155,7 @@ struct WorkYear {
         r.status = status;
         r.dealer = dealer;
         r.year = kYear;
-        BuildRun run = buildWorkTables(db, QStringLiteral("TESTER"), r, options);
+        WorkTableRun run = buildWorkTables(db, QStringLiteral("TESTER"), r, options);
         EXPECT_TRUE(run.outcome.isDone()) << run.outcome.message().toStdString();
         return run;
     }

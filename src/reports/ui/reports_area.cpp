@@ -5,7 +5,7 @@
 #include "reports/report_engine.h"
 #include "reports/report_options.h"
 #include "reports/ui/report_runner.h"
-#include "reports/work_table_reports.h"
+#include "reports/work_table_runs.h"
 #include "shell/session.h"
 #include "shell/ui/keso_form.h"
 #include "shell/work_areas.h"
@@ -81,7 +81,8 @@ void ReportsArea::buildLayout() {
     m_rebates->hide();
     connect(m_rebates, &RebatesPanel::done, this, &ReportsArea::closeRebates);
     connect(m_rebates, &RebatesPanel::printRequested, this, [this](int month) {
-        runReport({27, rebates::printFormula(month), {}, {}, rebates::printSelection(month)});
+        if (const auto plan = monthly::planFor(27, month, {}, monthly::Audience::FD))
+            runReport({27, plan->formula0, {}, {}, plan->selection});
     });
 
     auto *outer = new QVBoxLayout(m_main);
@@ -308,7 +309,8 @@ void ReportsArea::confirmMonth() {
     const int option = chosenOption();
     const int month = chosenMonth();
     if (m_origin == MenuOrigin::Rebates) {
-        runReport({27, rebates::printFormula(month), {}, {}, rebates::printSelection(month)});
+        if (const auto plan = monthly::planFor(27, month, {}, monthly::Audience::FD))
+            runReport({27, plan->formula0, {}, {}, plan->selection});
         resetScreen();
         return;
     }
@@ -358,20 +360,17 @@ void ReportsArea::chooseArea() {
         resetScreen();
         m_options[size_t(std::max(0, option))]->setFocus(Qt::OtherFocusReason);
     };
+    using monthly::Audience;
     const int year = m_session.clock().today().year();
-    // The report to build and run: number, dealer and status.
-    int report = 0;
-    QString dealer;
-    int status = 1;
+    std::optional<monthly::Plan> plan;
     switch (origin) {
     case MenuOrigin::ItemTracing:
-        report = 32;
+        plan = monthly::planFor(32, month, area, Audience::FD, {}, year);
         break;
     case MenuOrigin::DummyIndividual:
-        report = 29;
-        break;
     case MenuOrigin::DummySummarized:
-        report = 30;
+        plan = monthly::planFor(origin == MenuOrigin::DummyIndividual ? 29 : 30, month, area,
+                                Audience::DummyFD, {}, year);
         break;
     default:
         break;
@@ -379,20 +378,18 @@ void ReportsArea::chooseArea() {
     if (origin == MenuOrigin::None) {
         switch (option) {
         case 0:
-            if (area == QLatin1String(kAllAreas)) {
+            if (area == QLatin1String("XXXXXX")) {
                 dialogs().information(monthly::allAreasRefusal());
                 finish();
                 return;
             }
-            report = 26;
+            plan = monthly::planFor(26, month, area, Audience::FD, {}, year);
             break;
         case 3: {
             const auto code = dialogs().input(monthly::individualCodePrompt(), QString());
-            dealer = code ? CleanEntry(*code) : QString();
-            if (!dealer.isEmpty())
-                dealer = padCode(dealer, 6);
-            report = 24;
-            status = 2;
+            const QString dealer = code ? CleanEntry(*code) : QString();
+            plan = monthly::planFor(24, month, area, Audience::CBC,
+                                    dealer.isEmpty() ? dealer : padCode(dealer, 6), year);
             break;
         }
         case 4:
@@ -403,17 +400,17 @@ void ReportsArea::chooseArea() {
                 finish();
                 return;
             }
-            report = answer == Dialogs::Answer::Yes ? 28 : 25;
-            status = option == 4 ? 2 : 1;
+            plan = monthly::planFor(answer == Dialogs::Answer::Yes ? 28 : 25, month, area,
+                                    option == 4 ? Audience::CBC : Audience::FD, {}, year);
             break;
         }
         case 5:
         case 6:
         case 7:
-            report = 26 - option; // 21, 20, 19
+            plan = monthly::planFor(26 - option, month, area, Audience::FD, {}, year);
             break;
         case 8:
-            report = 24;
+            plan = monthly::planFor(24, month, area, Audience::FD, {}, year);
             break;
         case 10: {
             const CurrentUser &user = m_session.currentUser();
@@ -429,75 +426,66 @@ void ReportsArea::chooseArea() {
                 finish();
                 return;
             }
-            openRebates(answer == Dialogs::Answer::Yes ? 1 : 2, month, area);
+            openRebates(answer == Dialogs::Answer::Yes ? int(RebateStatus::FD)
+                                                       : int(RebateStatus::CBC),
+                        month, area);
             return;
         }
         default:
             break;
         }
     }
-    if (report) {
-        const auto plan = workTableReport(report, month, area, dealer, year, status);
-        if (plan.isDone())
-            buildAndRun(plan.value());
-        else
-            dialogs().information(plan.message());
-    }
+    if (plan)
+        buildAndRun(*plan);
     finish();
 }
 
-std::optional<WorkTableLock> ReportsArea::buildTables(Database &db, const WorkTableReport &plan) {
-    auto taken = WorkTableLock::take(db, m_session.currentUser().userName.toUpper());
-    if (!taken.isDone()) {
-        // Another workstation is building: who and since when.
-        if (taken.isFailed())
-            dialogs().warning(taken.message());
-        else
-            dialogs().information(taken.message());
-        return std::nullopt;
-    }
-    BuildOptions options;
-    options.cancel = &m_cancel;
-    options.progress = [this](const BuildProgress &p) {
-        m_monthProgressCaption->setText(p.caption);
-        m_monthProgress->setValue(int(p.percent));
-        letEventsThrough();
-    };
-    const BuildRun run = buildForReport(db, taken.value(), plan, options);
-    if (run.cancelled || m_cancel)
-        return std::nullopt;
-    if (!run.outcome.isDone()) {
-        dialogs().warning(run.outcome.message());
-        return std::nullopt;
-    }
-    return std::move(taken.value());
-}
-
-void ReportsArea::buildAndRun(const WorkTableReport &plan) {
+bool ReportsArea::buildTables(const monthly::Plan &plan) {
+    if (!plan.build)
+        return true;
     auto db = m_session.openWorkingDatabase();
     if (!db) {
         dialogs().warning(db.error());
-        return;
+        return false;
     }
-    // The lock is held until the report has read the tables.
-    const auto lock = buildTables(*db, plan);
-    if (!lock)
+    BuildProgress progress;
+    progress.cancel = &m_cancel;
+    progress.report = [this](const QString &caption, double percent) {
+        m_monthProgressCaption->setText(caption);
+        m_monthProgress->setValue(int(percent));
+        letEventsThrough();
+    };
+    const BuildRun run =
+        buildWorkTables(*db, *plan.build, builderName(m_session.currentUser().userName), progress);
+    if (run.cancelled || m_cancel)
+        return false;
+    if (run.outcome.isRefused() || run.outcome.isInUse()) {
+        dialogs().information(run.outcome.message());
+        return false;
+    }
+    if (!run.outcome.isDone()) {
+        dialogs().warning(run.outcome.message());
+        return false;
+    }
+    return true;
+}
+
+void ReportsArea::buildAndRun(const monthly::Plan &plan) {
+    if (!buildTables(plan))
         return;
     m_monthPanel->hide();
     runReport({plan.report, plan.formula0, plan.formula1, {}, plan.selection});
 }
 
 void ReportsArea::openRebates(int status, int month, const QString &area) {
-    WorkTableReport plan;
-    plan.builds << WorkTableRequest{
-        WorkTableSet::Otc, month, area, status, {}, m_session.clock().today().year()};
-    auto db = m_session.openWorkingDatabase();
-    if (!db) {
-        dialogs().warning(db.error());
-        resetScreen();
-        return;
-    }
-    if (!buildTables(*db, plan)) {
+    monthly::Plan plan;
+    plan.build = monthly::Build{monthly::Tables::Otc,
+                                RebateStatus(status),
+                                {},
+                                month,
+                                area,
+                                m_session.clock().today().year()};
+    if (!buildTables(plan)) {
         resetScreen();
         return;
     }

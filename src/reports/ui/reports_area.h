@@ -1,7 +1,6 @@
 #pragma once
 
 #include "rebates/rebates.h"
-#include "reports/work_table_lock.h"
 #include "shell/ui/work_area.h"
 
 #include <QPointer>
@@ -27,7 +26,9 @@ class Session;
 class Database;
 struct PostingOptions;
 struct PostingRun;
-struct WorkTableReport;
+namespace monthly {
+struct Plan;
+}
 
 // One report as the area hands it to the report engine.
 struct ReportRequest {
@@ -129,12 +130,12 @@ private:
     int chosenMonth() const;
     // Builds the plan's work tables with the month panel's progress, then runs its report
     // unless the build was cancelled, refused or failed.
-    void buildAndRun(const WorkTableReport &plan);
+    void buildAndRun(const monthly::Plan &plan);
     // Builds the O.T.C. tables, clears the month's orphan rebates and opens the rebates panel.
     void openRebates(int status, int month, const QString &area);
-    // Takes the work-table lock and builds the plan's tables; the lock while they are filled,
-    // none when the build was cancelled, refused (the holder was shown) or failed.
-    std::optional<WorkTableLock> buildTables(Database &db, const WorkTableReport &plan);
+    // False when the build did not end with its tables filled (cancelled, refused or failed);
+    // what happened was shown.
+    bool buildTables(const monthly::Plan &plan);
     void clearOrphans(int status, int month);
     void closeRebates();
 

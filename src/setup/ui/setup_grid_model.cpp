@@ -53,7 +53,7 @@ void SetupGridModel::showAdded() {
     // The new row takes its place in the grid's order; the cursor stays on it.
     DataSource &data = source();
     data.refresh();
-    data.findFirst(QStringLiteral("rowid = (SELECT max(rowid) FROM %1)").arg(quoteIdentifier(data.table())));
+    data.moveToNewest();
     reload();
 }
 

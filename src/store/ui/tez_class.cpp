@@ -1,6 +1,5 @@
 #include "store/ui/tez_class.h"
 
-#include "store/document_time.h"
 #include "store/field_checks.h"
 #include "store/formats.h"
 #include "store/ui/dialogs.h"
@@ -15,11 +14,6 @@
 namespace lumo {
 
 namespace {
-
-const QString kNoCurrentData =
-    QStringLiteral("There's no current data in the recordset, thank you.");
-const QString kNothingToDelete =
-    QStringLiteral("There's no more data left to delete or remove, thank you.");
 
 Status noField(int index) {
     return Status::failure(QStringLiteral("The field group has no field %1.").arg(index));
@@ -59,62 +53,6 @@ Status TezClass::aDataSource(DataSource &DataObject, const RowSource &xSQL) {
 bool TezClass::dFindFirst(DataSource &TempDataObject, const QString &xSQL,
                           const QVariantList &params, Status *error) {
     return TempDataObject.findFirst(xSQL, params, error);
-}
-
-Status TezClass::dAddEditData(DataSource &TempDataObject, const QList<QLineEdit *> &TextDataObject,
-                              bool AddControl) {
-    return addEdit(TempDataObject, TextDataObject, AddControl, false);
-}
-
-Status TezClass::dAddEditData2(DataSource &TempDataObject, const QList<QLineEdit *> &TextDataObject,
-                               bool AddControl) {
-    return addEdit(TempDataObject, TextDataObject, AddControl, true);
-}
-
-Status TezClass::addEdit(DataSource &data, const QList<QLineEdit *> &fields, bool add,
-                         bool stampTime) {
-    if (add) {
-        if (Status s = data.addNew(); !s)
-            return s;
-    } else {
-        if (data.recordCount() == 0) {
-            dialogs().warning(kNoCurrentData, kMessageTitle);
-            return Status::failure(kNoCurrentData);
-        }
-        if (Status s = data.edit(); !s)
-            return s;
-    }
-
-    // Any refused column ends the save before anything reaches the file.
-    auto abandon = [&data](Status s) {
-        data.cancelUpdate();
-        return s;
-    };
-    for (xCtr = 0; xCtr < fields.size(); ++xCtr) {
-        QLineEdit *f = fields[xCtr];
-        if (!f)
-            return abandon(noField(xCtr));
-        if (tag(f).startsWith(QLatin1Char('1')))
-            if (Status s = data.setField(xCtr, f->text().trimmed()); !s)
-                return abandon(s);
-    }
-    if (stampTime)
-        if (Status s = data.setField(QStringLiteral("times"), DocumentTime()); !s)
-            return abandon(s);
-    if (Status s = data.update(); !s)
-        return abandon(s);
-    return data.refresh();
-}
-
-Status TezClass::dDeleteData(DataSource &TempDataObject, bool DeleteAllControl) {
-    if (TempDataObject.recordCount() == 0) {
-        dialogs().warning(kNothingToDelete, kMessageTitle);
-        return Status::failure(kNothingToDelete);
-    }
-    Status deleted = DeleteAllControl ? TempDataObject.deleteAll() : TempDataObject.deleteCurrent();
-    if (!deleted)
-        return deleted;
-    return TempDataObject.refresh();
 }
 
 Status TezClass::dClearTags(const QList<QLineEdit *> &TextDataObject, const QString &TagCode,

@@ -14,15 +14,14 @@ class QWidget;
 namespace lumo {
 
 // The behaviour every numbered field group shares: Enter and the arrows move the focus, date
-// and number fields are formatted and checked, and the group is saved into a row by position
-// (field i into column i).
+// and number fields are formatted and checked. Rows are written by the registers' services,
+// never by the group.
 //
 // Each field carries a tag: its first character says whether it is saved ("1") or not ("2"),
 // the rest how it is edited ("DATE", "NUMBER", anything else plain text). Tags live on the
 // fields themselves until the next dClearTags.
 //
-// Failures come back as a Status; the caller may skip them. A refused column leaves the row
-// unsaved.
+// Failures come back as a Status; the caller may skip them.
 class TezClass {
 public:
     static constexpr const char *kTagProperty = "tezTag";
@@ -37,12 +36,6 @@ public:
     Status aDataSource(DataSource &DataObject, const RowSource &xSQL);
     bool dFindFirst(DataSource &TempDataObject, const QString &xSQL,
                     const QVariantList &params = {}, Status *error = nullptr);
-    Status dAddEditData(DataSource &TempDataObject, const QList<QLineEdit *> &TextDataObject,
-                        bool AddControl);
-    // The same, and the column "times" takes DocumentTime.
-    Status dAddEditData2(DataSource &TempDataObject, const QList<QLineEdit *> &TextDataObject,
-                         bool AddControl);
-    Status dDeleteData(DataSource &TempDataObject, bool DeleteAllControl);
     // TagCode lists positions, each followed by "-" ("13-14-15-", or "" for none).
     // Style 1: all "1ADDEDIT", the listed ones "2DATALOCK"; 2: the listed ones become dates;
     // 3: the listed ones become numbers.
@@ -68,7 +61,6 @@ public:
     QList<QPointer<QWidget>> xTempObject;
 
 private:
-    Status addEdit(DataSource &data, const QList<QLineEdit *> &fields, bool add, bool stampTime);
     Status refuse(const QString &warning);
     QLineEdit *field(int index) const;
     Status focusTempObject(int Indexes2);

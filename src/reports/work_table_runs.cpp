@@ -1,0 +1,62 @@
+#include "reports/work_table_runs.h"
+
+#include "reports/work_tables.h"
+
+#include <QList>
+
+namespace lumo {
+
+QString builderName(const QString &userName) {
+    // The lock records the workstation beside the user.
+    const QString user = userName.trimmed();
+    return user.isEmpty() ? QStringLiteral("UNKNOWN") : user;
+}
+
+BuildRun buildWorkTables(Database &db, const monthly::Build &build, const QString &holder,
+                         const BuildProgress &progress) {
+    WorkTableOptions options;
+    options.cancel = progress.cancel;
+    if (progress.report)
+        options.progress = [report = progress.report](const WorkTableProgress &p) {
+            report(p.caption, p.percent);
+        };
+    QList<WorkTableSet> sets;
+    switch (build.tables) {
+    case monthly::Tables::Inventory:
+        sets = {WorkTableSet::Inventory};
+        break;
+    case monthly::Tables::Tracing:
+        sets = {WorkTableSet::Tracing};
+        break;
+    case monthly::Tables::Otc:
+        sets = {WorkTableSet::Otc};
+        break;
+    case monthly::Tables::OtcAndCash:
+        sets = {WorkTableSet::Otc, WorkTableSet::Cash};
+        break;
+    case monthly::Tables::Iou:
+        sets = {WorkTableSet::Iou};
+        break;
+    }
+
+    auto lock = WorkTableLock::take(db, holder);
+    if (!lock.isDone())
+        return {Outcome(lock), false};
+    WorkTableRequest request;
+    request.month = build.month;
+    request.area = build.area;
+    request.status = int(build.status);
+    request.dealer = build.dealer;
+    request.year = build.year;
+    for (WorkTableSet set : sets) {
+        request.set = set;
+        const WorkTableRun run = buildWorkTables(db, lock.value(), request, options);
+        if (!run.ok())
+            return {run.outcome, run.cancelled};
+    }
+    if (Status s = lock.value().release(); !s)
+        return {Outcome::failed(s.error()), false};
+    return {Outcome::done(), false};
+}
+
+} // namespace lumo
