@@ -13,7 +13,7 @@ QString builderName(const QString &userName) {
 }
 
 BuildRun buildWorkTables(Database &db, const monthly::Build &build, const QString &holder,
-                         const BuildProgress &progress) {
+                         const BuildProgress &progress, std::optional<WorkTableLock> *held) {
     WorkTableOptions options;
     options.cancel = progress.cancel;
     if (progress.report)
@@ -53,6 +53,10 @@ BuildRun buildWorkTables(Database &db, const monthly::Build &build, const QStrin
         const WorkTableRun run = buildWorkTables(db, lock.value(), request, options);
         if (!run.ok())
             return {run.outcome, run.cancelled};
+    }
+    if (held) {
+        held->emplace(std::move(lock.value()));
+        return {Outcome::done(), false};
     }
     if (Status s = lock.value().release(); !s)
         return {Outcome::failed(s.error()), false};

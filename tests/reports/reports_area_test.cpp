@@ -5,6 +5,7 @@
 #include "rebates/ui/rebates_panel.h"
 #include "reports/report_options.h"
 #include "reports/ui/reports_area.h"
+#include "reports/work_table_lock.h"
 #include "shell/session.h"
 #include "shell/ui/keso_form.h"
 #include "shell/work_areas.h"
@@ -327,6 +328,27 @@ TEST_F(ReportsAreaTest, ComputeRebatesBuildsClearsOrphansAndOpensThePanel) {
     EXPECT_TRUE(menuShown());
     EXPECT_EQ(buttonStates(), kIdle);
     EXPECT_TRUE(runs.empty());
+}
+
+TEST_F(ReportsAreaTest, TheWorkTablesStayLockedUntilTheReportHasReadThem) {
+    openWindow(user(3));
+    std::vector<bool> heldWhileRunning;
+    area()->setReportRunner([this, &heldWhileRunning](const ReportRequest &r) {
+        runs.push_back(r);
+        auto holder = WorkTableLock::holder(working);
+        heldWhileRunning.push_back(holder.ok() && holder->has_value());
+    });
+    area()->option(8)->setChecked(true);
+    area()->option(8)->setFocus();
+    key(Qt::Key_F4);
+    key(Qt::Key_F2);
+    key(Qt::Key_Return); // all areas
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].number, 24);
+    EXPECT_EQ(heldWhileRunning, std::vector<bool>({true}));
+    auto after = WorkTableLock::holder(working);
+    ASSERT_TRUE(after.ok());
+    EXPECT_FALSE(after->has_value());
 }
 
 TEST_F(ReportsAreaTest, PostingPanelIsForDevelopersAndTheLevelFourSuperUser) {
