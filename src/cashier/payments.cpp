@@ -1,5 +1,6 @@
 #include "cashier/payments.h"
 
+#include "credit/statement.h"
 #include "store/formats.h"
 #include "store/lookups.h"
 #include "store/money.h"
@@ -66,31 +67,64 @@ Result<double> paidAgainst(Database &db, const QString &member, const QDate &due
 
 } // namespace
 
-Result<QList<DueRow>> memberDues(Database &year, const QString &member,
-                                 const QString &scratchPath) {
+Result<QList<DueRow>> memberDues(Database &year, const QString &member, const QString &scratchPath,
+                                 const QDateTime &now) {
     auto tras = datedTras(year, member);
     if (!tras)
         return tras.status();
     if (tras->isEmpty())
         return QList<DueRow>();
-    // As of the newest T.R.A., with every payment counted whatever its date.
-    const DatedTra &newest = tras->first();
-    JournalOptions options;
-    options.countAllPayments = true;
-    auto noDiscount = memberNoDiscount(year, member, newest.date, newest.time);
-    if (!noDiscount)
-        return noDiscount.status();
-    auto journal = buildJournal(year, member, newest.date, newest.time, options, *noDiscount);
-    if (!journal)
-        return journal.status();
-    if (!scratchPath.isEmpty()) {
-        Status stored = withDatabase(
-            scratchPath, [&](Database &scratch) { return storeJournal(scratch, *journal); });
-        if (!stored)
-            return stored;
-    }
-    const std::vector<JournalRow> list = journal->dueList();
+    StatementRequest request;
+    request.member = member;
+    request.trano = tras->first().trano;
+    request.date = tras->first().date;
+    request.options = StatementOptions::paymentsDisplay();
+    int state = kCreditCheckNone;
+    auto statement = PutStatementTRA(year, scratchPath, request, now, state);
+    if (!statement)
+        return statement.status();
+    const std::vector<JournalRow> list = statement->journal.dueList();
     return QList<DueRow>(list.begin(), list.end());
+}
+
+Status prepareReceiptReprint(Database &year, const QString &scratchPath, const QString &member,
+                             const MemberReceipt &receipt, const QString &cashierName,
+                             const QDateTime &now) {
+    StatementRequest request;
+    request.member = member;
+    request.date = receipt.date;
+    request.orno = receipt.orNumber;
+    request.options = StatementOptions::receiptReprint();
+    int state = kCreditCheckNone;
+    if (auto statement = PutStatementTRA(year, scratchPath, request, now, state); !statement)
+        return statement.status();
+    return PutORReceipt(year, scratchPath, member, receipt.orNumber, receipt.date, receipt.dueDate,
+                        cashierName);
+}
+
+Result<CashReprint> prepareCashReprint(Database &year, const QString &scratchPath,
+                                       const QString &member, const CashReceipt &receipt,
+                                       bool cashLimit, const QString &cashierName,
+                                       const QDateTime &now) {
+    const bool cash = receipt.tratype.compare(QLatin1String("CSH"), Qt::CaseInsensitive) == 0;
+    StatementRequest request;
+    request.member = member;
+    request.trano = receipt.trano;
+    request.date = receipt.date;
+    request.options = StatementOptions::cashReprint(receipt.tratype);
+    CashReprint r;
+    if (auto statement = PutStatementTRA(year, scratchPath, request, now, r.state); !statement)
+        return statement.status();
+    if (cash)
+        if (Status s = PutCashReceipt(year, scratchPath, receipt.trano, cashierName); !s)
+            return s;
+    const bool counts = !cash || cashLimit;
+    if (counts && r.state == kCreditCheckPastDue)
+        r.warning = QLatin1String(kArDuesDetected);
+    if (counts && r.state == kCreditCheckOverLimit)
+        r.warning = QLatin1String(kCreditLimitReached);
+    r.printingDisabled = !r.warning.isEmpty();
+    return r;
 }
 
 std::optional<DueRow> firstUnpaid(const QList<DueRow> &rows) {

@@ -6,6 +6,7 @@
 #include "store/result.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QTime>
@@ -24,9 +25,11 @@ using DueRow = JournalRow;
 // The earliest unpaid due date: the first row of the list when it is unpaid.
 std::optional<DueRow> firstUnpaid(const QList<DueRow> &rows);
 
-// The due list of the member as the payments window shows it: his journal as of his newest
-// T.R.A., every payment counted, evaluated; also stored into the scratch file when one is given.
-Result<QList<DueRow>> memberDues(Database &year, const QString &member, const QString &scratchPath);
+// The due list of the member as the payments window shows it: the statement of his newest T.R.A.
+// built into the scratch file with every payment counted (which also stores that T.R.A.'s net),
+// and its journal listed unpaid first.
+Result<QList<DueRow>> memberDues(Database &year, const QString &member, const QString &scratchPath,
+                                 const QDateTime &now);
 
 // Every member who has a T.R.A., by name.
 struct PayingMember {
@@ -54,6 +57,23 @@ struct CashReceipt {
     QDate date;
 };
 Result<QList<CashReceipt>> cashReceipts(Database &db, const QString &member);
+
+// Reprints. The scratch file gets the statement and receipt block of a provisional receipt (O.R.
+// mode, payments up to its date), or of a cash T.R.A. (built once; a cash sale also fills its
+// receipt). `cashierName` is the signed-in user's real name.
+Status prepareReceiptReprint(Database &year, const QString &scratchPath, const QString &member,
+                             const MemberReceipt &receipt, const QString &cashierName,
+                             const QDateTime &now);
+struct CashReprint {
+    int state = 0;   // the credit check of the statement
+    QString warning; // "A/R Dues detected. ..." or "You reached ..."; "" when none
+    bool printingDisabled = false;
+};
+// A cash sale's credit check counts only while `cashLimit` (the supervisor option) is on.
+Result<CashReprint> prepareCashReprint(Database &year, const QString &scratchPath,
+                                       const QString &member, const CashReceipt &receipt,
+                                       bool cashLimit, const QString &cashierName,
+                                       const QDateTime &now);
 
 // The member's T.R.A. record whose status, type, payer, personnel and outlet a receipt
 // carries: the newest of them.

@@ -6,6 +6,7 @@
 #include "shell/session_options.h"
 #include "store/field_checks.h"
 #include "store/formats.h"
+#include "store/scratch_file.h"
 #include "store/settings.h"
 
 namespace lumo::cli {
@@ -36,7 +37,10 @@ int payCommand(const Invocation &inv) {
         return fail(tras.error());
     if (tras->isEmpty())
         return fail(noTraMessage(member));
-    auto dues = memberDues(db, member, QString());
+    auto scratch = ScratchFile::create();
+    if (!scratch)
+        return fail(scratch.error());
+    auto dues = memberDues(db, member, (*scratch)->path(), *now);
     if (!dues)
         return fail(dues.error());
     const std::optional<DueRow> row = firstUnpaid(*dues);

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -180,6 +181,31 @@ TEST_F(PayFormTest, AfterAReprintOrAnotherMemberThePaymentAsksForDisplayDetailsF
     EXPECT_EQ(dialogs.last("information"),
               "You have to click Display Details button first to refresh selection.");
     EXPECT_FALSE(form->paymentPanel()->isVisible());
+}
+
+TEST_F(PayFormTest, LevelFiveMayEditAReceiptFromTheReceiptList) {
+    year.exec("INSERT INTO ofr (ORNo, Dates, times, paycode, amount, duedate) VALUES "
+              "('00000005', '2026-02-20', '09:00:00 AM', '000200', 100, '2026-03-01')");
+    open(5);
+    form->displayDetails();
+    ASSERT_EQ(form->receiptList()->count(), 1);
+    dialogs.answer(Dialogs::Answer::Yes);
+    QString editorTitle;
+    QString editorNumber;
+    QTimer::singleShot(0, [&] {
+        auto *editor = qobject_cast<OrDetailsForm *>(QApplication::activeModalWidget());
+        if (!editor)
+            return;
+        editorTitle = editor->windowTitle();
+        editorNumber = editor->numberLabel()->text();
+        editor->cancelButton()->click();
+    });
+    form->reprintReceipt(0);
+    EXPECT_EQ(dialogs.last("question"),
+              "Choose an Option:\n\n Yes = Edit Details\n    No = Preview O.R.");
+    EXPECT_EQ(editorTitle, "Supervisor O.R. Details Editor  vWin.8");
+    EXPECT_EQ(editorNumber, "00000005");
+    EXPECT_TRUE(form->refreshNeeded());
 }
 
 TEST_F(PayFormTest, OnlyTheOverseerAboveLevelThreeMayChangeTheLedgerAndInventoryOptions) {

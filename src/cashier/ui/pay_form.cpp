@@ -3,6 +3,7 @@
 #include "cashier/or_details.h"
 #include "cashier/ui/field_ring.h"
 #include "cashier/ui/or_details_form.h"
+#include "credit/statement.h"
 #include "reports/report_engine.h"
 #include "reports/ui/report_runner.h"
 #include "shell/session.h"
@@ -183,7 +184,8 @@ void PayForm::buildMenus(QMenuBar *bar) {
     };
 
     QMenu *file = bar->addMenu(QStringLiteral("&File"));
-    add(file, Item::PrintBlankTra, QStringLiteral("&Print Blank TRA"))->setEnabled(false);
+    connect(add(file, Item::PrintBlankTra, QStringLiteral("&Print Blank TRA")), &QAction::triggered,
+            this, &PayForm::printBlankTra);
     option(file, Item::PreprintedTra, QStringLiteral("&Apply Pre-Printed TRA"), settings.preTra(),
            [&settings](bool on) { settings.setPreTra(on); });
     add(file, Item::Deposits, QStringLiteral("&Deposits Data Entry"))->setEnabled(false);
@@ -388,7 +390,8 @@ void PayForm::displayDetails() {
         showDues({}, QString());
     } else {
         const auto scratch = m_session.scratchDatabase();
-        auto rows = memberDues(*db, code, scratch ? *scratch : QString());
+        auto rows = scratch ? memberDues(*db, code, *scratch, m_session.clock().now())
+                            : Result<QList<DueRow>>(scratch.status());
         if (!rows)
             dialogs().warning(rows.error());
         showDues(rows ? *rows : QList<DueRow>(), selectedName());
@@ -609,16 +612,63 @@ void PayForm::reprintReceipt(int row) {
             return;
         }
     }
+    {
+        Hourglass hourglass;
+        const auto scratch = m_session.scratchDatabase();
+        auto db = m_session.openWorkingDatabase();
+        const Status built = !scratch ? scratch.status()
+                             : !db    ? db.status()
+                                   : prepareReceiptReprint(*db, *scratch, selectedCode(), receipt,
+                                                           m_session.currentUser().fullName,
+                                                           m_session.clock().now());
+        // The scratch tables now hold this receipt, whatever happens next.
+        m_refreshNeeded = true;
+        if (!built) {
+            dialogs().warning(built.error());
+            return;
+        }
+    }
     m_session.reportEngine().setFormula(0, QStringLiteral("aaa='1'"));
     runReport(m_session.settings().orFormat() ? 344 : 340);
-    m_refreshNeeded = true;
 }
 
 void PayForm::reprintCash(int row) {
     if (row < 0 || row >= m_cashRows.size())
         return;
-    runReport(340);
+    Result<CashReprint> built = Status::failure(QString());
+    {
+        Hourglass hourglass;
+        const auto scratch = m_session.scratchDatabase();
+        auto db = m_session.openWorkingDatabase();
+        built = !scratch ? Result<CashReprint>(scratch.status())
+                : !db
+                    ? Result<CashReprint>(db.status())
+                    : prepareCashReprint(*db, *scratch, selectedCode(), m_cashRows[row],
+                                         m_session.options().cashLimit,
+                                         m_session.currentUser().fullName, m_session.clock().now());
+    }
     m_refreshNeeded = true;
+    if (!built) {
+        dialogs().warning(built.error());
+        return;
+    }
+    if (!built->warning.isEmpty())
+        dialogs().warning(built->warning);
+    m_session.reportEngine().setPrintingDisabled(built->printingDisabled);
+    runReport(340);
+    m_session.reportEngine().setPrintingDisabled(false);
+}
+
+void PayForm::printBlankTra() {
+    const auto scratch = m_session.scratchDatabase();
+    const Status cleared = scratch ? clearStatement(*scratch) : scratch.status();
+    if (!cleared) {
+        dialogs().warning(cleared.error());
+        return;
+    }
+    m_session.reportEngine().setPreprintedTra(false);
+    runReport(34);
+    m_session.reportEngine().setPreprintedTra(std::nullopt);
 }
 
 bool PayForm::eventFilter(QObject *watched, QEvent *event) {

@@ -87,6 +87,7 @@ public:
     void barcodeEntered();
     void reprintReceipt(int row);
     void reprintCash(int row);
+    void printBlankTra();
     // Esc: closes the payment panel when it is open, else the window.
     void reject() override;
 
