@@ -11,6 +11,7 @@
 #include "raw_sql.h"
 #include "report_bench.h"
 #include "stock_bench.h"
+#include "statement_bench.h"
 
 #include "store/database.h"
 #include "store/lookups.h"
@@ -141,6 +142,7 @@ int main(int argc, char **argv) {
         registerStockBenchmarks(data);
         registerPostingBenchmarks(data);
         registerCreditBenchmarks(data);
+        registerStatementBenchmarks(data);
     }
     registerNumberingBenchmarks();
     RatioReporter reporter;
@@ -149,6 +151,8 @@ int main(int argc, char **argv) {
     reporter.setLimit("dealer balances", 2.0);
     reporter.setLimit("invoice discount", 2.0);
     reporter.setLimit("post month", 3.0);
+    reporter.setLimit("statement", 3.0);
+    reporter.setLimit("journal", 3.0);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const bool within = reporter.printTable(std::cout);
     benchmark::Shutdown();

@@ -130,7 +130,7 @@ int report(const Invocation &inv) {
     // A T.R.A.'s or an O.R.'s statement, built first into this run's own scratch file.
     std::unique_ptr<ScratchFile> statement;
     if (inv.has(QStringLiteral("--tra")) || inv.has(QStringLiteral("--or"))) {
-        if (const int code = buildStatementForReport(inv, number, year, statement); code != 0)
+        if (const int code = buildStatementForReport(inv, number, statement); code != 0)
             return code;
         engine.setScratchDatabase(statement->path());
     }

@@ -25,8 +25,8 @@ QJsonValue jsonDate(const QDate &date) {
 }
 
 int journalCommand(const Invocation &inv) {
-    const QString line = QStringLiteral(
-        "--db FILE journal MEMBER --as-of DATE [--time TIME] [--all-payments]");
+    const QString line =
+        QStringLiteral("--db FILE journal MEMBER --as-of DATE [--time TIME] [--all-payments]");
     const QDate asOf = parseDate(inv.option(QStringLiteral("--as-of")));
     if (inv.args.size() != 1 || !asOf.isValid())
         return usage(line);
@@ -76,27 +76,26 @@ QJsonObject statementJson(const Statement &s) {
     const StatementHeader &h = s.header;
     QJsonArray groups;
     for (const StatementGroup &g : s.groups)
-        groups.append(QJsonObject{{QStringLiteral("orders"), g.orders},
-                                  {QStringLiteral("types"), g.types},
-                                  {QStringLiteral("month_to_date"), jsonMoney(g.monthToDate)},
-                                  {QStringLiteral("year_to_date"), jsonMoney(g.yearToDate)},
-                                  {QStringLiteral("rate"), g.rate ? QJsonValue(*g.rate)
-                                                                  : QJsonValue(QJsonValue::Null)},
-                                  {QStringLiteral("invoice"), jsonMoney(g.invoice)}});
+        groups.append(QJsonObject{
+            {QStringLiteral("orders"), g.orders},
+            {QStringLiteral("types"), g.types},
+            {QStringLiteral("month_to_date"), jsonMoney(g.monthToDate)},
+            {QStringLiteral("year_to_date"), jsonMoney(g.yearToDate)},
+            {QStringLiteral("rate"), g.rate ? QJsonValue(*g.rate) : QJsonValue(QJsonValue::Null)},
+            {QStringLiteral("invoice"), jsonMoney(g.invoice)}});
     const StatementTotals &t = s.totals;
     QJsonArray dues;
     for (const UnpaidDue &d : s.dues)
         dues.append(QJsonObject{{QStringLiteral("due_date"), jsonDate(d.dueDate)},
                                 {QStringLiteral("balance"), jsonMoney(d.balance)},
                                 {QStringLiteral("prompt"), jsonMoney(d.prompt)}});
-    return {{QStringLiteral("tra"),
-             QJsonObject{{QStringLiteral("FDName"), h.fdName},
-                         {QStringLiteral("Address"), h.address},
-                         {QStringLiteral("FDNumber"), h.fdNumber},
-                         {QStringLiteral("Location"), h.location},
-                         {QStringLiteral("TRANo"), h.trano},
-                         {QStringLiteral("Dates"), jsonDate(h.date)},
-                         {QStringLiteral("Times"), h.times}}},
+    return {{QStringLiteral("tra"), QJsonObject{{QStringLiteral("FDName"), h.fdName},
+                                                {QStringLiteral("Address"), h.address},
+                                                {QStringLiteral("FDNumber"), h.fdNumber},
+                                                {QStringLiteral("Location"), h.location},
+                                                {QStringLiteral("TRANo"), h.trano},
+                                                {QStringLiteral("Dates"), jsonDate(h.date)},
+                                                {QStringLiteral("Times"), h.times}}},
             {QStringLiteral("lines"), int(s.lines.size())},
             {QStringLiteral("groups"), groups},
             {QStringLiteral("totals"),
@@ -124,9 +123,17 @@ Result<QString> cashierOf(const Invocation &inv) {
     return row->realName;
 }
 
-int statementCommand(const Invocation &inv) {
-    if (inv.args.size() != 1)
-        return usage(QStringLiteral("--db FILE statement TRANO [--as-printed]"));
+// What a statement command works with: the run's moment, the year, the cashier's name and a
+// scratch file of this run alone.
+struct StatementRun {
+    QDateTime now;
+    Database year;
+    QString cashier;
+    std::unique_ptr<ScratchFile> scratch;
+};
+
+// 0 when the run is ready; else the exit code, the reason already told.
+int startStatementRun(const Invocation &inv, StatementRun &run) {
     QString error;
     const auto now = inv.now(&error);
     if (!now)
@@ -140,14 +147,27 @@ int statementCommand(const Invocation &inv) {
     auto scratch = ScratchFile::create();
     if (!scratch)
         return fail(scratch.error());
+    run = {*now, *db, *cashier, std::move(*scratch)};
+    return 0;
+}
+
+// The T.R.A. preview with the supervisor's cash-limit switch from the settings.
+OutcomeOf<TraPreview> preview(StatementRun &run, const Settings &settings, const QString &trano) {
+    return previewTra(run.year, run.scratch->path(), padCode(CleanEntry(trano), 6),
+                      SessionOptions::read(settings, 0).cashLimit, run.cashier, run.now);
+}
+
+int statementCommand(const Invocation &inv) {
+    if (inv.args.size() != 1)
+        return usage(QStringLiteral("--db FILE statement TRANO [--as-printed]"));
+    StatementRun run;
+    if (const int code = startStatementRun(inv, run); code != 0)
+        return code;
     Settings settings;
-    const SessionOptions options = SessionOptions::read(settings, 0);
-    const QString trano = padCode(CleanEntry(inv.args[0]), 6);
-    const auto preview =
-        previewTra(*db, (*scratch)->path(), trano, options.cashLimit, *cashier, *now);
-    if (!preview)
-        return fail(preview.message());
-    const TraPreview &p = preview.value();
+    const auto previewed = preview(run, settings, inv.args[0]);
+    if (!previewed)
+        return fail(previewed.message());
+    const TraPreview &p = previewed.value();
     QJsonObject answer = statementJson(p.statement);
     answer.insert(QStringLiteral("state"), p.state);
     if (inv.has(QStringLiteral("--as-printed"))) {
@@ -162,13 +182,13 @@ int statementCommand(const Invocation &inv) {
                                      {QStringLiteral("amount"), jsonMoney(l.amount)},
                                      {QStringLiteral("discount"), l.discount},
                                      {QStringLiteral("net"), jsonMoney(l.net)}});
-        answer.insert(QStringLiteral("printed"),
-                      QJsonObject{{QStringLiteral("report"), p.report},
-                                  {QStringLiteral("template"),
-                                   reportFileName(p.report, settings.preTra())},
-                                  {QStringLiteral("warning"), p.warning},
-                                  {QStringLiteral("printing_disabled"), p.printingDisabled},
-                                  {QStringLiteral("lines"), lines}});
+        answer.insert(
+            QStringLiteral("printed"),
+            QJsonObject{{QStringLiteral("report"), p.report},
+                        {QStringLiteral("template"), reportFileName(p.report, settings.preTra())},
+                        {QStringLiteral("warning"), p.warning},
+                        {QStringLiteral("printing_disabled"), p.printingDisabled},
+                        {QStringLiteral("lines"), lines}});
     }
     outJson(answer);
     return 0;
@@ -176,43 +196,31 @@ int statementCommand(const Invocation &inv) {
 
 } // namespace
 
-int buildStatementForReport(const Invocation &inv, int number, const QString &yearPath,
+int buildStatementForReport(const Invocation &inv, int number,
                             std::unique_ptr<ScratchFile> &scratch) {
     const bool byTra = inv.has(QStringLiteral("--tra"));
     const bool byOr = inv.has(QStringLiteral("--or"));
     if (byTra == byOr || (number != 34 && number != 340 && number != 344))
         return usage(QStringLiteral("report 34|340|344 --tra N | --or N (--pdf FILE | --text)"));
-    QString error;
-    const auto now = inv.now(&error);
-    if (!now)
-        return fail(error);
-    auto db = Database::open(yearPath);
-    if (!db)
-        return fail(db.error());
-    auto cashier = cashierOf(inv);
-    if (!cashier)
-        return fail(cashier.error());
-    auto made = ScratchFile::create();
-    if (!made)
-        return fail(made.error());
-    scratch = std::move(*made);
+    StatementRun run;
+    if (const int code = startStatementRun(inv, run); code != 0)
+        return code;
     if (byTra) {
         Settings settings;
-        const auto preview = previewTra(*db, scratch->path(),
-                                        padCode(CleanEntry(inv.option(QStringLiteral("--tra"))), 6),
-                                        SessionOptions::read(settings, 0).cashLimit, *cashier,
-                                        *now);
-        if (!preview)
-            return fail(preview.message());
+        const auto previewed = preview(run, settings, inv.option(QStringLiteral("--tra")));
+        if (!previewed)
+            return fail(previewed.message());
         // The screen would hold the print back; a file is only ever a preview.
-        if (preview.value().printingDisabled)
-            std::fprintf(stderr, "%s\n", qPrintable(preview.value().warning));
+        if (previewed.value().printingDisabled)
+            std::fprintf(stderr, "%s\n", qPrintable(previewed.value().warning));
+        scratch = std::move(run.scratch);
         return 0;
     }
     const QString orno = padCode(CleanEntry(inv.option(QStringLiteral("--or"))), 8);
-    auto row = db->firstRow(QStringLiteral("SELECT paycode, Dates, duedate FROM ofr WHERE ORNo = ? "
-                                           "ORDER BY rowid LIMIT 1"),
-                            {orno});
+    auto row =
+        run.year.firstRow(QStringLiteral("SELECT paycode, Dates, duedate FROM ofr WHERE ORNo = ? "
+                                         "ORDER BY rowid LIMIT 1"),
+                          {orno});
     if (!row)
         return fail(row.error());
     if (row->isEmpty())
@@ -223,12 +231,13 @@ int buildStatementForReport(const Invocation &inv, int number, const QString &ye
     request.orno = orno;
     request.options = StatementOptions::receiptReprint();
     int state = kCreditCheckNone;
-    if (auto s = PutStatementTRA(*db, scratch->path(), request, *now, state); !s)
+    if (auto s = PutStatementTRA(run.year, run.scratch->path(), request, run.now, state); !s)
         return fail(s.error());
-    if (Status s = PutORReceipt(*db, scratch->path(), request.member, orno, request.date,
-                                parseDate(row->value(2).toString()), *cashier);
+    if (Status s = PutORReceipt(run.year, run.scratch->path(), request.member, orno, request.date,
+                                parseDate(row->value(2).toString()), run.cashier);
         !s)
         return fail(s.error());
+    scratch = std::move(run.scratch);
     return 0;
 }
 

@@ -202,10 +202,10 @@ Status evaluateJournal(Database &year, PaymentJournal &journal, bool noDiscount)
     const QDate &asOf = journal.asOf;
     // Discounts already given on the member's T.R.A.s of any kind this year up to the date.
     journal.work.prompt.clear();
-    auto given = year.query(QStringLiteral("SELECT Dates, IFNULL(prompt, 0) FROM tra "
-                                           "WHERE NameCode = ? AND Dates >= ? AND Dates <= ?"),
-                            {journal.member, storedDate(QDate(asOf.year(), 1, 1)),
-                             storedDate(asOf)});
+    auto given =
+        year.query(QStringLiteral("SELECT Dates, IFNULL(prompt, 0) FROM tra "
+                                  "WHERE NameCode = ? AND Dates >= ? AND Dates <= ?"),
+                   {journal.member, storedDate(QDate(asOf.year(), 1, 1)), storedDate(asOf)});
     if (!given)
         return given.status();
     std::map<int, double> givenByMonth;
@@ -276,8 +276,8 @@ Status evaluateJournal(Database &year, PaymentJournal &journal, bool noDiscount)
         d.prompt = roundAmount(d.prompt);
         journal.dues.push_back(d);
     }
-    journal.pastDue = !byDue.empty() && byDue.begin()->first.isValid() &&
-                      byDue.begin()->first < asOf;
+    journal.pastDue =
+        !byDue.empty() && byDue.begin()->first.isValid() && byDue.begin()->first < asOf;
     journal.evaluated = true;
     return {};
 }
@@ -303,7 +303,9 @@ Status storeJournal(Database &scratch, const PaymentJournal &journal) {
                                     quoteIdentifier(QLatin1String(table)));
             !s)
             return s;
-    auto dateValue = [](const QDate &d) { return d.isValid() ? QVariant(storedDate(d)) : QVariant(); };
+    auto dateValue = [](const QDate &d) {
+        return d.isValid() ? QVariant(storedDate(d)) : QVariant();
+    };
     for (const auto &c : journal.work.journal2)
         if (Status s = scratch.exec(
                 QStringLiteral("INSERT INTO journal2 (dates, duedate, credits) VALUES (?, ?, ?)"),
@@ -316,9 +318,8 @@ Status storeJournal(Database &scratch, const PaymentJournal &journal) {
                                     {c.month, dateValue(c.dueDate), c.credits});
             !s)
             return s;
-    for (const auto &[table, rows] :
-         {std::pair{QStringLiteral("journal"), &journal.rows},
-          std::pair{QStringLiteral("payjournal"), &journal.payRows}})
+    for (const auto &[table, rows] : {std::pair{QStringLiteral("journal"), &journal.rows},
+                                      std::pair{QStringLiteral("payjournal"), &journal.payRows}})
         for (const JournalRow &r : *rows)
             if (Status s = scratch.exec(
                     QStringLiteral("INSERT INTO ") + quoteIdentifier(table) +
@@ -328,9 +329,8 @@ Status storeJournal(Database &scratch, const PaymentJournal &journal) {
                      r.paid ? 1 : 0});
                 !s)
                 return s;
-    for (const auto &[table, rows] :
-         {std::pair{QStringLiteral("payment2"), &journal.work.payment2},
-          std::pair{QStringLiteral("payment"), &journal.work.payment}})
+    for (const auto &[table, rows] : {std::pair{QStringLiteral("payment2"), &journal.work.payment2},
+                                      std::pair{QStringLiteral("payment"), &journal.work.payment}})
         for (const auto &p : *rows)
             if (Status s = scratch.exec(QStringLiteral("INSERT INTO ") + quoteIdentifier(table) +
                                             QStringLiteral(" (duedate, payment) VALUES (?, ?)"),
@@ -338,9 +338,9 @@ Status storeJournal(Database &scratch, const PaymentJournal &journal) {
                 !s)
                 return s;
     for (const auto &g : journal.work.prompt)
-        if (Status s = scratch.exec(
-                QStringLiteral("INSERT INTO PROMPT (months, prompts) VALUES (?, ?)"),
-                {g.month, g.prompts});
+        if (Status s =
+                scratch.exec(QStringLiteral("INSERT INTO PROMPT (months, prompts) VALUES (?, ?)"),
+                             {g.month, g.prompts});
             !s)
             return s;
     return work.commit();

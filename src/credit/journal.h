@@ -80,9 +80,9 @@ struct PaymentJournal {
 
     // Filled by the evaluation.
     bool evaluated = false;
-    double unpaid = 0;             // U: credits - payment of the unpaid rows, to the centavo
-    std::vector<UnpaidDue> dues;   // the first seven unpaid due dates, earliest first
-    bool pastDue = false;          // the earliest unpaid due date lies before the as-of date
+    double unpaid = 0;           // U: credits - payment of the unpaid rows, to the centavo
+    std::vector<UnpaidDue> dues; // the first seven unpaid due dates, earliest first
+    bool pastDue = false;        // the earliest unpaid due date lies before the as-of date
 
     // The rows as the payments window lists them: unpaid first, then by due date and month.
     std::vector<JournalRow> dueList() const;

@@ -116,8 +116,8 @@ Result<std::vector<StatementLine>> readLines(Database &year, const QString &tran
 
 Result<std::vector<StatementGroup>> readGroups(Database &year, const InvoiceDiscount &d,
                                                bool noDiscount) {
-    auto rows = year.query(
-        QStringLiteral("SELECT DISTINCT types, orders FROM discount ORDER BY orders"));
+    auto rows =
+        year.query(QStringLiteral("SELECT DISTINCT types, orders FROM discount ORDER BY orders"));
     if (!rows)
         return rows.status();
     std::vector<StatementGroup> groups;
@@ -157,9 +157,10 @@ Status writeStatement(Database &scratch, const Statement &s) {
         return st;
     for (const StatementLine &l : s.lines)
         if (Status st = scratch.exec(
-                QStringLiteral("INSERT INTO TRA2 (FID, Pages, FSCode, Description, Types, QTY, "
-                               "Price, Amount, Discount, Net) VALUES (1, ?, IFNULL(?, ''), IFNULL(?, ''), "
-                               "IFNULL(?, ''), ?, ?, ?, ?, ?)"),
+                QStringLiteral(
+                    "INSERT INTO TRA2 (FID, Pages, FSCode, Description, Types, QTY, "
+                    "Price, Amount, Discount, Net) VALUES (1, ?, IFNULL(?, ''), IFNULL(?, ''), "
+                    "IFNULL(?, ''), ?, ?, ?, ?, ?)"),
                 {l.page, l.code, l.description, l.type, l.qty, l.price, l.amount, l.discount,
                  l.net});
             !st)
@@ -174,8 +175,8 @@ Status writeStatement(Database &scratch, const Statement &s) {
     const StatementTotals &t = s.totals;
     QString columns = QStringLiteral("fid, ycl, total, discount, invoiceamt, pab, ati, cab, aclao");
     QString marks = QStringLiteral("1, ?, ?, ?, ?, ?, ?, ?, ?");
-    QVariantList values{orNull(t.ycl), t.total, t.discount, t.invoiceAmt, t.pab, t.ati, t.cab,
-                        orNull(t.aclao)};
+    QVariantList values{orNull(t.ycl), t.total, t.discount, t.invoiceAmt,
+                        t.pab,         t.ati,   t.cab,      orNull(t.aclao)};
     for (size_t k = 0; k < s.dues.size() && k < 7; ++k) {
         const int n = int(k) + 1;
         columns += QStringLiteral(", sop%1, sop1%1, pd%1").arg(n);
@@ -268,7 +269,8 @@ Result<Statement> PutStatementTRA(Database &year, const QString &scratchPath,
                                   const StatementRequest &request, const QDateTime &now,
                                   int &creditCheckState) {
     if (!request.date.isValid())
-        return Result<Statement>::failure(QStringLiteral("The statement needs the document's date."));
+        return Result<Statement>::failure(
+            QStringLiteral("The statement needs the document's date."));
     auto scratch = Database::open(scratchPath);
     if (!scratch)
         return scratch.status();
@@ -288,9 +290,9 @@ Result<Statement> PutStatementTRA(Database &year, const QString &scratchPath,
         asOfTime = now.time();
 
     Statement s;
-    auto member = year.firstRow(
-        QStringLiteral("SELECT address, credits FROM members WHERE idno = ? LIMIT 1"),
-        {request.member});
+    auto member =
+        year.firstRow(QStringLiteral("SELECT address, credits FROM members WHERE idno = ? LIMIT 1"),
+                      {request.member});
     if (!member)
         return member.status();
     s.header.fdName = doc->fdName;
@@ -335,8 +337,8 @@ Result<Statement> PutStatementTRA(Database &year, const QString &scratchPath,
     journalOptions.countAllPayments = request.options.countAllPayments;
     journalOptions.cashTra = request.options.cashTra;
     journalOptions.receiptStatement = request.forReceipt();
-    auto journal = buildJournal(year, request.member, request.date, asOfTime, journalOptions,
-                                doc->noDiscount);
+    auto journal =
+        buildJournal(year, request.member, request.date, asOfTime, journalOptions, doc->noDiscount);
     if (!journal)
         return journal.status();
     s.journal = std::move(*journal);
@@ -348,9 +350,8 @@ Result<Statement> PutStatementTRA(Database &year, const QString &scratchPath,
     s.prompt = d;
 
     // The journal already holds this invoice's stored net: the balance before it leaves it out.
-    const bool anyUnpaid =
-        std::any_of(s.journal.rows.begin(), s.journal.rows.end(),
-                    [](const JournalRow &r) { return !r.paid; });
+    const bool anyUnpaid = std::any_of(s.journal.rows.begin(), s.journal.rows.end(),
+                                       [](const JournalRow &r) { return !r.paid; });
     const double u = s.journal.unpaid;
     double pab = 0;
     if (anyUnpaid)
@@ -379,17 +380,17 @@ Result<Statement> PutStatementTRA(Database &year, const QString &scratchPath,
 
     s.recdesc = doc->recdesc;
     if (!request.forReceipt()) {
-        if (Status st = year.exec(
-                QStringLiteral("UPDATE tra SET nets = ?, prompt = ? WHERE TRANo = ?"),
-                {q, d, doc->trano});
+        if (Status st =
+                year.exec(QStringLiteral("UPDATE tra SET nets = ?, prompt = ? WHERE TRANo = ?"),
+                          {q, d, doc->trano});
             !st)
             return st;
         if (!request.options.leaveMarks) {
             s.recdesc = withHeldMark(doc->recdesc, creditCheckState != kCreditCheckNone);
             if (s.recdesc != doc->recdesc)
-                if (Status st = year.exec(
-                        QStringLiteral("UPDATE tra SET recdesc = ? WHERE TRANo = ?"),
-                        {s.recdesc, doc->trano});
+                if (Status st =
+                        year.exec(QStringLiteral("UPDATE tra SET recdesc = ? WHERE TRANo = ?"),
+                                  {s.recdesc, doc->trano});
                     !st)
                     return st;
         }
@@ -399,6 +400,24 @@ Result<Statement> PutStatementTRA(Database &year, const QString &scratchPath,
     if (Status st = work.commit(); !st)
         return st;
     return s;
+}
+
+Result<Statement> statementTwice(Database &year, const QString &scratchPath,
+                                 const StatementRequest &request, const QDateTime &now,
+                                 int &creditCheckState) {
+    // One transaction: the first build's stored nets and discounts exist only for the second.
+    UnitOfWork work(year);
+    if (!work.started())
+        return work.started();
+    auto first = PutStatementTRA(year, scratchPath, request, now, creditCheckState);
+    if (!first)
+        return first;
+    auto second = PutStatementTRA(year, scratchPath, request, now, creditCheckState);
+    if (!second)
+        return second;
+    if (Status s = work.commit(); !s)
+        return s;
+    return second;
 }
 
 Status PutORReceipt(Database &year, const QString &scratchPath, const QString &member,
@@ -437,8 +456,8 @@ Status PutORReceipt(Database &year, const QString &scratchPath, const QString &m
                     "aop3, aopamt3, form4, cop4, aop4) VALUES (1, ?, ?, ?, ?, ?, 'A/R Balance:', "
                     "'Past Due:', ?, '', 'Less Payment:', ?, 'On-Time:', ?, '', 'Prompt Disc:', "
                     "?, 'Adv. Payment:', ?, '', 'New A/R Bal:', 'Misc. A/R:')"),
-                {row->value(0).toString(), paid, cashierName, row->value(2).toString(), paid,
-                 late, paid, onTime, row->value(3).toDouble(), early});
+                {row->value(0).toString(), paid, cashierName, row->value(2).toString(), paid, late,
+                 paid, onTime, row->value(3).toDouble(), early});
             !s)
             return s;
     }
@@ -461,8 +480,7 @@ Status clearStatement(const QString &scratchPath) {
 }
 
 OutcomeOf<TraPreview> previewTra(Database &year, const QString &scratchPath, const QString &trano,
-                                 bool cashLimit, const QString &cashierName,
-                                 const QDateTime &now) {
+                                 bool cashLimit, const QString &cashierName, const QDateTime &now) {
     TraPreview preview;
     {
         UnitOfWork work(year);
@@ -488,13 +506,10 @@ OutcomeOf<TraPreview> previewTra(Database &year, const QString &scratchPath, con
                                      {withPreviewMark(recdesc), trano});
                 !s)
                 return Outcome::failed(s.error());
-        // Twice: the second run sees the nets and discounts the first one stored.
-        for (int run = 0; run < 2; ++run) {
-            auto s = PutStatementTRA(year, scratchPath, request, now, preview.state);
-            if (!s)
-                return Outcome::failed(s.error());
-            preview.statement = std::move(*s);
-        }
+        auto s = statementTwice(year, scratchPath, request, now, preview.state);
+        if (!s)
+            return Outcome::failed(s.error());
+        preview.statement = std::move(*s);
         if (Status s = work.commit(); !s)
             return Outcome::failed(s.error());
     }

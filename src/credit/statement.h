@@ -48,9 +48,9 @@ struct StatementOptions {
 
 struct StatementRequest {
     QString member;
-    QString trano;  // T.R.A. statement; empty for an O.R. statement
-    QDate date;     // the document's date: the moment the journal is built for
-    QString orno;   // O.R. statement
+    QString trano; // T.R.A. statement; empty for an O.R. statement
+    QDate date;    // the document's date: the moment the journal is built for
+    QString orno;  // O.R. statement
     StatementOptions options;
 
     bool forReceipt() const { return trano.isEmpty(); }
@@ -87,7 +87,7 @@ struct StatementGroup { // TRA3
     double invoice = 0;
 };
 
-struct StatementTotals { // TRA4
+struct StatementTotals {       // TRA4
     std::optional<double> ycl; // empty when the member is not found
     double total = 0;
     double discount = 0;
@@ -105,7 +105,7 @@ struct Statement {
     StatementTotals totals;
     std::vector<UnpaidDue> dues;
     PaymentJournal journal;
-    bool invoiceAdds = false; // an O.T.C. invoice not of the opening-stock outlet
+    bool invoiceAdds = false;     // an O.T.C. invoice not of the opening-stock outlet
     int state = kCreditCheckNone; // what this build found (the caller's state is raised to it)
     double nets = 0;              // stored in the T.R.A.
     double prompt = 0;
@@ -120,6 +120,12 @@ struct Statement {
 Result<Statement> PutStatementTRA(Database &year, const QString &scratchPath,
                                   const StatementRequest &request, const QDateTime &now,
                                   int &creditCheckState);
+
+// The statement built twice in a row, as every caller that prints or checks a T.R.A. builds it;
+// the second build is the one returned (and left in the scratch file).
+Result<Statement> statementTwice(Database &year, const QString &scratchPath,
+                                 const StatementRequest &request, const QDateTime &now,
+                                 int &creditCheckState);
 
 // The receipt block (TRA5) of an O.R.: the amount with its surcharge under "On-Time", "Past
 // Due" or "Adv. Payment" by the O.R. date against its due date, and its prompt discount.
@@ -142,12 +148,12 @@ QString withHeldMark(const QString &recdesc, bool held);
 // The T.R.A. preview: "º" mark, the statement twice, the cash receipt of a cash sale, and the
 // outcome of the credit check. Refused when there is no such T.R.A.
 struct TraPreview {
-    Statement statement;      // the second run
+    Statement statement; // the second run
     QString traType;
     int state = kCreditCheckNone;
-    QString warning;          // shown in a warning titled kStatementTitle; empty when none
+    QString warning; // shown in a warning titled kStatementTitle; empty when none
     bool printingDisabled = false;
-    int report = 34;          // 34, or 340 for a cash sale
+    int report = 34; // 34, or 340 for a cash sale
 };
 OutcomeOf<TraPreview> previewTra(Database &year, const QString &scratchPath, const QString &trano,
                                  bool cashLimit, const QString &cashierName, const QDateTime &now);

@@ -1,5 +1,7 @@
 #include "credit/tra_register.h"
 
+#include "credit/statement.h"
+
 #include "members/areas.h"
 #include "stock/double_numbers.h"
 #include "stock/posting_guard.h"
@@ -334,10 +336,13 @@ Status clearPreviewedMark(Database &db, const QString &trano) {
     auto stored = findTra(db, trano);
     if (!stored)
         return stored.status();
-    if (!*stored || !(*stored)->recdesc.endsWith(kPreviewedMark))
+    if (!*stored || !isPreviewed((*stored)->recdesc))
         return {};
-    QString name = (*stored)->recdesc;
-    name.chop(1);
+    // The "*" of the last statement stays.
+    const QString &recdesc = (*stored)->recdesc;
+    const QString marks = recdescMarks(recdesc);
+    const QString name = withHeldMark(recdesc.left(recdesc.size() - marks.size()),
+                                      marks.contains(kFlaggedMark));
     return db.exec(QStringLiteral("UPDATE tra SET recdesc = ? WHERE TRANo = ?"), {name, trano});
 }
 

@@ -91,9 +91,10 @@ void fill(CreditYear &year, const JournalCase &c) {
     }
     int n = 0;
     for (const Receipt &r : c.receipts)
-        year.exec(QStringLiteral("INSERT INTO ofr (ORNo, Dates, times, paycode, amount, surcharge, "
-                                 "charpay, duedate, promptz) VALUES (?, ?, ?, ?, ?, 0, 'CASH', ?, ?)"),
-                  {padNumber(++n, 8), r.date, r.time, kMember, r.amount, r.due, r.promptz});
+        year.exec(
+            QStringLiteral("INSERT INTO ofr (ORNo, Dates, times, paycode, amount, surcharge, "
+                           "charpay, duedate, promptz) VALUES (?, ?, ?, ?, ?, 0, 'CASH', ?, ?)"),
+            {padNumber(++n, 8), r.date, r.time, kMember, r.amount, r.due, r.promptz});
 }
 
 class JournalTest : public testing::TestWithParam<JournalCase> {};
@@ -330,19 +331,31 @@ INSTANTIATE_TEST_SUITE_P(Journal, JournalTest, testing::ValuesIn(kCases),
 // settled; the scratch file then holds both as built.
 TEST(Journal, PayJournalKeepsSmallDiscountsAndTheScratchFileHoldsTheTables) {
     CreditYear year;
-    JournalCase c{"", {kA, {"000102", "2010-03-05", "10:00:00 AM", "2010-04-01", 500, 29.70, 560}},
-                  {{"2010-03-30", "02:00:00 PM", "2010-04-01", 1500}}, "2010-03-31", nullptr,
-                  {}, {}, 0};
+    JournalCase c{"",
+                  {kA, {"000102", "2010-03-05", "10:00:00 AM", "2010-04-01", 500, 29.70, 560}},
+                  {{"2010-03-30", "02:00:00 PM", "2010-04-01", 1000}},
+                  "2010-03-31",
+                  nullptr,
+                  {},
+                  {},
+                  0};
     fill(year, c);
     auto journal =
         buildJournal(year.db, QLatin1String(kMember), QDate(2010, 3, 31), QTime(), {}, false);
     ASSERT_TRUE(journal) << journal.error().toStdString();
     ASSERT_EQ(journal->rows.size(), 1u);
-    EXPECT_TRUE(journal->rows[0].paid);
-    EXPECT_DOUBLE_EQ(journal->rows[0].promptDisc, 0);
+    EXPECT_FALSE(journal->rows[0].paid);
+    EXPECT_DOUBLE_EQ(journal->rows[0].promptDisc, 0) << "60.00 - 59.70 is under 0.50";
     ASSERT_EQ(journal->payRows.size(), 1u);
+    EXPECT_DOUBLE_EQ(journal->payRows[0].promptDisc, 0.30);
+    EXPECT_DOUBLE_EQ(journal->unpaid, 500);
+
+    // Paid in full: settled in the journal, never in the payjournal.
+    year.exec(QStringLiteral("UPDATE ofr SET amount = 1500"));
+    journal = buildJournal(year.db, QLatin1String(kMember), QDate(2010, 3, 31), QTime(), {}, false);
+    ASSERT_TRUE(journal);
+    EXPECT_TRUE(journal->rows[0].paid);
     EXPECT_FALSE(journal->payRows[0].paid);
-    EXPECT_DOUBLE_EQ(journal->payRows[0].promptDisc, 0.30); // 60.00 - 59.70
 
     const QString scratchPath = year.files.make(FileKind::Scratch);
     auto scratch = Database::open(scratchPath);
@@ -357,8 +370,8 @@ TEST(Journal, PayJournalKeepsSmallDiscountsAndTheScratchFileHoldsTheTables) {
     EXPECT_DOUBLE_EQ(row->value(3).toDouble(), 1500);
     EXPECT_EQ(row->value(5).toInt(), 1);
     EXPECT_EQ(scratch->scalar(QStringLiteral("SELECT COUNT(*) FROM journal"))->toInt(), 1);
-    EXPECT_DOUBLE_EQ(scratch->scalar(QStringLiteral("SELECT promptdisc FROM payjournal"))->toDouble(),
-                     0.30);
+    EXPECT_DOUBLE_EQ(
+        scratch->scalar(QStringLiteral("SELECT promptdisc FROM payjournal"))->toDouble(), 0.30);
     EXPECT_DOUBLE_EQ(scratch->scalar(QStringLiteral("SELECT SUM(prompts) FROM PROMPT"))->toDouble(),
                      59.70);
     EXPECT_EQ(scratch->scalar(QStringLiteral("SELECT COUNT(*) FROM journal2"))->toInt(), 2);
@@ -368,13 +381,18 @@ TEST(Journal, PayJournalKeepsSmallDiscountsAndTheScratchFileHoldsTheTables) {
 
 TEST(Journal, PutDuePaymentsSumsEachReceiptMomentOfTheDueDate) {
     CreditYear year;
-    JournalCase c{"", {kA},
+    JournalCase c{"",
+                  {kA},
                   {{"2010-03-10", "09:00:00 AM", "2010-04-01", 100},
                    {"2010-03-10", "09:00:00 AM", "2010-04-01", 50},
                    {"2010-03-12", "09:00:00 AM", "2010-04-01", 70},
                    {"2010-03-12", "09:00:00 AM", "2010-05-01", 999},
                    {"2010-03-15", "09:00:00 AM", "2010-04-01", 30}},
-                  "", nullptr, {}, {}, 0};
+                  "",
+                  nullptr,
+                  {},
+                  {},
+                  0};
     fill(year, c);
     auto upTo12 = PutDuePayments(year.db, QLatin1String(kMember), QDate(2010, 4, 1),
                                  QDate(2010, 3, 12), QTime(8, 0), false);
@@ -392,20 +410,20 @@ QJsonObject json(const test::CliRun &run) {
 
 TEST(JournalCli, PrintsTheEvaluatedRowsAndTheUnpaidBalance) {
     CreditYear year;
-    JournalCase c{"", {kA, kB}, {{"2010-03-30", "02:00:00 PM", "2010-04-01", 1480, 20}}, "",
-                  nullptr, {}, {}, 0};
+    JournalCase c{"", {kA, kB}, {{"2010-03-30", "02:00:00 PM", "2010-04-01", 1480, 20}},
+                  "", nullptr,  {},
+                  {}, 0};
     fill(year, c);
-    const auto before = test::runCli({"--db", year.path, "journal", "1", "--as-of", "03/30/2010",
-                                      "--time", "01:59:00 PM"});
+    const auto before = test::runCli(
+        {"--db", year.path, "journal", "1", "--as-of", "03/30/2010", "--time", "01:59:00 PM"});
     ASSERT_EQ(before.exitCode, 0) << before.err.toStdString();
     const QJsonObject b = json(before);
-    EXPECT_EQ(b.value("rows").toArray(),
-              (QJsonArray{QJsonObject{{"month", 3},
-                                      {"due_date", "2010-04-01"},
-                                      {"credits", 1500},
-                                      {"payment", 0},
-                                      {"prompt", 20},
-                                      {"paid", false}}}));
+    EXPECT_EQ(b.value("rows").toArray(), (QJsonArray{QJsonObject{{"month", 3},
+                                                                 {"due_date", "2010-04-01"},
+                                                                 {"credits", 1500},
+                                                                 {"payment", 0},
+                                                                 {"prompt", 20},
+                                                                 {"paid", false}}}));
     EXPECT_EQ(b.value("unpaid").toDouble(), 1500);
 
     const auto after =

@@ -3,8 +3,13 @@
 #include "cli_run.h"
 #include "credit_year.h"
 
+#include "reports/engine/text_dump.h"
+#include "reports/report_engine.h"
+#include "store/clock.h"
 #include "store/formats.h"
 #include "store/scratch_file.h"
+
+#include <QCoreApplication>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -42,20 +47,20 @@ struct StatementYear : CreditYear {
     void tra(const QString &number, const QString &date, const QString &time, const QString &due,
              const QString &type = QStringLiteral("OTC"), std::optional<double> nets = {},
              const QString &recdesc = QStringLiteral("CLERK")) {
-        exec(QStringLiteral("INSERT INTO tra (TRANo, Dates, outcode, outdesc, NameCode, namedesc, "
-                            "nameadd, recdesc, statcode, tratype, times, duedate, nets) "
-                            "VALUES (?, ?, '000001', 'NAGA CITY', ?, 'SANTOS, MARIA L.', "
-                            "'PUROK 2 - 00000042', ?, '1', ?, ?, ?, ?)"),
-             {number, date, kMember, recdesc, type, time, due,
-              nets ? QVariant(*nets) : QVariant()});
+        exec(
+            QStringLiteral("INSERT INTO tra (TRANo, Dates, outcode, outdesc, NameCode, namedesc, "
+                           "nameadd, recdesc, statcode, tratype, times, duedate, nets) "
+                           "VALUES (?, ?, '000001', 'NAGA CITY', ?, 'SANTOS, MARIA L.', "
+                           "'PUROK 2 - 00000042', ?, '1', ?, ?, ?, ?)"),
+            {number, date, kMember, recdesc, type, time, due, nets ? QVariant(*nets) : QVariant()});
     }
     void lines(const QString &number, const QString &item, int count, double each) {
         for (int i = 0; i < count; ++i)
             exec(QStringLiteral("INSERT INTO tradetails (ItemCode, ItemDesc, QTY, Price, "
                                 "GrossAmount, Discount, NetAmount, TRANo) "
                                 "VALUES (?, ?, 1, ?, ?, 0, ?, ?)"),
-                 {item, QStringLiteral("item %1").arg(i, 2, 10, QLatin1Char('0')), each, each,
-                  each, number});
+                 {item, QStringLiteral("item %1").arg(i, 2, 10, QLatin1Char('0')), each, each, each,
+                  number});
     }
     QSqlRecord tra4() {
         auto r = pad.firstRow(QStringLiteral("SELECT * FROM TRA4"));
@@ -131,13 +136,12 @@ TEST(Statement, ACashSaleIsHeldOnlyUnderTheCashLimitOption) {
         EXPECT_DOUBLE_EQ(t.value("pab").toDouble(), 800) << "a cash sale adds nothing";
         EXPECT_DOUBLE_EQ(t.value("ati").toDouble(), 0);
         EXPECT_DOUBLE_EQ(t.value("aclao").toDouble(), 4200);
-        auto receipt = y.pad.firstRow(
-            QStringLiteral("SELECT ReceiptNo, AmtPaid, Cashier, form1 FROM TRA5"));
+        auto receipt =
+            y.pad.firstRow(QStringLiteral("SELECT ReceiptNo, AmtPaid, Cashier, form1 FROM TRA5"));
         ASSERT_TRUE(receipt);
         EXPECT_EQ(receipt->value(0).toString(), "00000042-CSH");
         EXPECT_DOUBLE_EQ(receipt->value(1).toDouble(), 500);
-        EXPECT_EQ(y.pad.scalar(QStringLiteral("SELECT TRANo FROM TRA1"))->toString(),
-                  "000102-CSH");
+        EXPECT_EQ(y.pad.scalar(QStringLiteral("SELECT TRANo FROM TRA1"))->toString(), "000102-CSH");
     }
 }
 
@@ -170,8 +174,8 @@ TEST(Statement, PreviewingTwiceGivesTheSameTotals) {
     StatementYear y;
     overTheLimit(y);
     int state = 0;
-    StatementRequest once{kMember, "000101", QDate(2010, 3, 10), {},
-                          StatementOptions::traPreview("OTC")};
+    StatementRequest once{
+        kMember, "000101", QDate(2010, 3, 10), {}, StatementOptions::traPreview("OTC")};
     ASSERT_TRUE(PutStatementTRA(y.db, y.scratch->path(), once, kNow, state));
     EXPECT_DOUBLE_EQ(y.tra4().value("pab").toDouble(), 2500) << "the unstored net counts 0";
 
@@ -242,8 +246,8 @@ TEST_P(ReceiptBlockTest, PutsThePaymentUnderItsTiming) {
                           "'* Adjustment O.R. *', 'NAGA CITY', 'CASH', '2010-04-15', 20)"),
            {c.orDate, kMember});
     int state = 0;
-    StatementRequest r{kMember, {}, parseDate(c.orDate), "00000009",
-                       StatementOptions::receiptReprint()};
+    StatementRequest r{
+        kMember, {}, parseDate(c.orDate), "00000009", StatementOptions::receiptReprint()};
     ASSERT_TRUE(PutStatementTRA(y.db, y.scratch->path(), r, kNow, state));
     ASSERT_TRUE(PutORReceipt(y.db, y.scratch->path(), kMember, "00000009", parseDate(c.orDate),
                              QDate(2010, 4, 15), "ANA CRUZ"));
@@ -286,11 +290,11 @@ TEST(Statement, MarksStayOneOfEachWithTheHeldMarkLast) {
         QString cleared;
     };
     const QString o = QStringLiteral("\u00BA");
-    for (const Case &c : {Case{"CLERK", "CLERK" + o, "CLERK*", "CLERK"},
-                          Case{"CLERK" + o + "*", "CLERK" + o + "*", "CLERK" + o + "*",
-                               "CLERK" + o},
-                          Case{"CLERK*" + o, "CLERK" + o + "*", "CLERK" + o + "*", "CLERK" + o},
-                          Case{"", o, "*", ""}}) {
+    for (const Case &c :
+         {Case{"CLERK", "CLERK" + o, "CLERK*", "CLERK"},
+          Case{"CLERK" + o + "*", "CLERK" + o + "*", "CLERK" + o + "*", "CLERK" + o},
+          Case{"CLERK*" + o, "CLERK" + o + "*", "CLERK" + o + "*", "CLERK" + o},
+          Case{"", o, "*", ""}}) {
         SCOPED_TRACE(c.before.toStdString());
         EXPECT_EQ(withPreviewMark(c.before), c.previewed);
         EXPECT_EQ(withHeldMark(c.before, true), c.held);
@@ -334,6 +338,49 @@ TEST(StatementCli, PreviewsAndPrintsTheStatement) {
     const auto missing = test::runCli({"--db", y.path, "statement", "999"});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(missing.err.trimmed(), "T.R.A. No. 000999 not found.");
+}
+
+} // namespace
+
+namespace {
+
+// Past due and over the limit at once: the higher state stands, with its own warning.
+TEST(Statement, OverTheLimitOutranksPastDue) {
+    StatementYear y;
+    y.tra("000099", "2010-02-01", "09:00:00 AM", "2010-03-03", "OTC", 800); // past due
+    overTheLimit(y);
+    auto p = previewTra(y.db, y.scratch->path(), "000101", false, {}, kNow);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p.value().state, kCreditCheckOverLimit);
+    EXPECT_EQ(p.value().warning, kCreditLimitReached);
+    EXPECT_DOUBLE_EQ(y.tra4().value("pab").toDouble(), 4800);
+}
+
+// The blank form: every statement table emptied; the form still prints its captions, once.
+TEST(Statement, TheBlankFormPrintsCaptionsOnly) {
+    StatementYear y;
+    overTheLimit(y);
+    ASSERT_TRUE(previewTra(y.db, y.scratch->path(), "000101", false, {}, kNow));
+    ASSERT_TRUE(PutORReceipt(y.db, y.scratch->path(), kMember, "00000001", QDate(2010, 3, 1),
+                             QDate(2010, 3, 1), {}));
+    ASSERT_TRUE(clearStatement(y.scratch->path()));
+    for (const char *table : {"TRA1", "TRA2", "TRA3", "TRA4", "TRA5"})
+        EXPECT_EQ(y.pad.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table)->toInt(), 0)
+            << table;
+
+    Clock clock;
+    ReportEngine engine(QCoreApplication::applicationDirPath(), clock);
+    engine.setWorkingDatabase(y.path);
+    engine.setScratchDatabase(y.scratch->path());
+    engine.setPreprintedTra(false);
+    auto doc = engine.render(engine.prepare(34, {}, {}));
+    ASSERT_TRUE(doc) << doc.error().toStdString();
+    ASSERT_EQ(doc->pages.size(), 1);
+    const QString text = textDump(*doc);
+    EXPECT_TRUE(text.contains("TRUST RECEIPT AGREEMENT"));
+    EXPECT_TRUE(text.contains("Schedule of Unpaid Due Dates"));
+    EXPECT_FALSE(text.contains("SANTOS"));
+    EXPECT_FALSE(text.contains("5,500.00"));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "stock/ui/item_line_panel.h"
 #include "store/clock.h"
 #include "store/settings.h"
+#include "store/ui/lookup_popup.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -309,6 +310,68 @@ TEST_F(TraAreaTest, ATakenNumberIsProposedWithALetterAndAConsultantOfStatusThree
     EXPECT_EQ(stored("SELECT tratype || '|' || ifnull(UpCode, '') FROM tra WHERE TRANo = '00005A'"), "XXX|");
     ASSERT_TRUE(area->itemPanel()->isOpen());
     EXPECT_FALSE(area->typeBlink()->isRunning()) << "adding items stops the blinking";
+}
+
+TEST_F(TraAreaTest, F7InTheMemberGridChecksTheListedTrasOfTheMemberFoundByTyping) {
+    year.tra(QStringLiteral("000001"), QStringLiteral("000007"), QStringLiteral("2010-03-01"),
+             QStringLiteral("10:00:00 AM"));
+    year.tra(QStringLiteral("000002"), QStringLiteral("000008"), QStringLiteral("2010-03-01"),
+             QStringLiteral("10:00:00 AM"), QStringLiteral("3"), QStringLiteral("XXX"));
+    open();
+    QStringList asked;
+    area->setStatementCheck([&](Database &, const QString &member, const QString &trano,
+                                const QDate &) -> Result<int> {
+        asked << member + "/" + trano;
+        return 2;
+    });
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    ASSERT_EQ(focus(), field(TraMemberField));
+    key(Qt::Key_Insert);
+    LookupPopup *grid = area->lookup();
+    ASSERT_TRUE(grid->isOpen());
+    QTest::keyClicks(grid->view(), "SAN");
+    EXPECT_EQ(grid->caption()->text(), "SAN");
+    EXPECT_EQ(grid->data().value(QStringLiteral("idno")).toString(), "000007");
+    QTest::keyClick(grid->view(), Qt::Key_F7);
+    EXPECT_EQ(asked, QStringList({"000007/000001"}));
+    EXPECT_EQ(dialogs.last("warning"), "Reached Credit Limits with TRA# 000001.");
+}
+
+TEST_F(TraAreaTest, PreviewMarksTheTraAndWarnsOverTheLimitAndTheMemberCheckFindsIt) {
+    year.member(QStringLiteral("000010"), QStringLiteral("LIM"), QStringLiteral("ROY"),
+                QStringLiteral("1"), 100);
+    year.exec(QStringLiteral("INSERT INTO tra (TRANo, Dates, outcode, NameCode, namedesc, "
+                             "reccode, recdesc, statcode, tratype, UpCode, times) VALUES "
+                             "('000001', '2010-03-01', '000001', '000010', 'LIM, ROY', '000002', "
+                             "'CRUZ, JUAN', '1', 'OTC', '000002', '10:00:00 AM')"));
+    year.line(QStringLiteral("000001"), QStringLiteral("00000123"), 300);
+    open();
+    area->documentList()->setCurrentRow(0);
+    ASSERT_EQ(enabledButtons(), QStringList({"UPDATE = F2", "PREVIEW = F8", "EXIT = ESC",
+                                             "ADD ITEM = F5", "REMOVE ITEM = F6",
+                                             "REMOVE ALL ITEMS = F7"}));
+    QTest::keyClick(area->documentList(), Qt::Key_F8);
+    EXPECT_EQ(dialogs.texts("warning"),
+              QStringList({"You reached your Credit Limits. Printing disabled."}));
+    EXPECT_EQ(focus(), field(TraDateField));
+    EXPECT_EQ(year.value(QStringLiteral("SELECT nets FROM tra WHERE TRANo = '000001'")).toDouble(),
+              300);
+    EXPECT_EQ(field(TraPersonnelNameField)->text(), QStringLiteral("CRUZ, JUAN\u00BA*"))
+        << "previewed, and held over the limit";
+
+    // The member check builds the same statement: over the limit again.
+    dialogs.clear();
+    area->checkMemberRecords(QStringLiteral("000010"));
+    EXPECT_EQ(dialogs.texts("warning"), QStringList({"Reached Credit Limits with TRA# 000001."}));
+    EXPECT_EQ(stored("SELECT recdesc FROM tra WHERE TRANo = '000001'"),
+              QStringLiteral("CRUZ, JUAN\u00BA*"));
+
+    // Adding items takes the preview mark off; the mark of the limit stays.
+    area->button(TraArea::AddItem)->click();
+    EXPECT_EQ(stored("SELECT recdesc FROM tra WHERE TRANo = '000001'"),
+              QStringLiteral("CRUZ, JUAN*"));
 }
 
 } // namespace

@@ -1,17 +1,12 @@
 #include "cli_run.h"
 #include "credit_year.h"
-
-#include <QFile>
+#include "golden.h"
 
 #include <gtest/gtest.h>
 
 using namespace lumo;
 
 namespace {
-
-QString goldenPath(const QString &name) {
-    return QStringLiteral(QT_TESTCASE_SOURCEDIR "/credit/golden/") + name + ".txt";
-}
 
 // A dealer with an earlier O.T.C. T.R.A. partly paid, a new one of two groups, a cash sale and a
 // receipt paid three days before its due date.
@@ -56,21 +51,13 @@ struct TraReportYear : test::CreditYear {
 
 TEST(TraReport, TheStatementReadsAsTheDealerGetsIt) {
     TraReportYear year;
-    const test::CliRun run = test::runCli({"--db", year.path, "--today", "03/12/2010", "--time",
-                                           "04:30:00 PM", "report", "34", "--tra", "101",
-                                           "--text"});
+    const test::CliRun run =
+        test::runCli({"--db", year.path, "--today", "03/12/2010", "--time", "04:30:00 PM", "report",
+                      "34", "--tra", "101", "--text"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
 
-    QFile golden(goldenPath("tra"));
-    if (qEnvironmentVariableIntValue("LUMO_UPDATE_GOLDEN") == 1) {
-        ASSERT_TRUE(golden.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        golden.write(run.out.toUtf8());
-    } else {
-        ASSERT_TRUE(golden.open(QIODevice::ReadOnly))
-            << "missing " << golden.fileName().toStdString();
-        EXPECT_EQ(run.out.toStdString(), QString::fromUtf8(golden.readAll()).toStdString());
-    }
+    test::expectGolden(run.out, QStringLiteral(QT_TESTCASE_SOURCEDIR "/credit/golden/tra.txt"));
 }
 
 // The cash sale and the O.R. print with their receipt blocks; the separate paper shows the O.R.
@@ -84,8 +71,7 @@ TEST(TraReport, ReceiptsPrintTheirReceiptBlock) {
     EXPECT_TRUE(cash.out.contains("00000031-CSH"));
     EXPECT_TRUE(cash.out.contains("LIPSTICK RUBY RED"));
 
-    const auto receipt =
-        test::runCli({"--db", year.path, "report", "344", "--or", "5", "--text"});
+    const auto receipt = test::runCli({"--db", year.path, "report", "344", "--or", "5", "--text"});
     ASSERT_EQ(receipt.exitCode, 0) << receipt.err.toStdString();
     EXPECT_TRUE(receipt.out.contains("00000005"));
     EXPECT_TRUE(receipt.out.contains("Adv. Payment:"));
@@ -93,10 +79,10 @@ TEST(TraReport, ReceiptsPrintTheirReceiptBlock) {
 
     EXPECT_EQ(test::runCli({"--db", year.path, "report", "15", "--tra", "101", "--text"}).exitCode,
               2);
-    EXPECT_EQ(test::runCli({"--db", year.path, "report", "34", "--tra", "101", "--or", "5",
-                            "--text"})
-                  .exitCode,
-              2);
+    EXPECT_EQ(
+        test::runCli({"--db", year.path, "report", "34", "--tra", "101", "--or", "5", "--text"})
+            .exitCode,
+        2);
     const auto missing = test::runCli({"--db", year.path, "report", "340", "--or", "9", "--text"});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(missing.err.trimmed(), "O.R. No. 00000009 not found.");

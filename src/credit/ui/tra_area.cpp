@@ -2,9 +2,12 @@
 
 #include "cashier/balances.h"
 #include "credit/schedules.h"
+#include "credit/statement.h"
 #include "credit/ui/choice_form.h"
 #include "members/areas.h"
 #include "members/tra_ranges.h"
+#include "reports/report_engine.h"
+#include "reports/ui/report_runner.h"
 #include "shell/session.h"
 #include "shell/ui/blinking_alert.h"
 #include "stock/double_numbers.h"
@@ -38,28 +41,8 @@ namespace lumo {
 
 namespace {
 
-struct ButtonSpec {
-    const char *caption;
-    int key;
-};
-
-const ButtonSpec kButtons[] = {
-    {"SAVE = F2", Qt::Key_F2},
-    {"DELETE = F4", Qt::Key_F4},
-    {"PREVIEW = F8", Qt::Key_F8},
-    {"EXIT = ESC", Qt::Key_Escape},
-    {"ADD ITEM = F5", Qt::Key_F5},
-    {"REMOVE ITEM = F6", Qt::Key_F6},
-    {"REMOVE ALL ITEMS = F7", Qt::Key_F7},
-};
-
-const QString kSaveCaption = QStringLiteral("SAVE = F2");
-const QString kUpdateCaption = QStringLiteral("UPDATE = F2");
 const QString kAllFilter = QStringLiteral("X");
 const QString kMemberCaption = QStringLiteral("Nam&e");
-
-const char *kTotalCaptions[] = {"Gross Total >>> ", "Less Discount Total >>> ", "QTY Count: ",
-                                "Entry Count: "};
 
 // The filter buttons: their caption, the type they list and the label's letter.
 struct FilterSpec {
@@ -118,9 +101,7 @@ TraArea::TraArea(Session &session, QWidget *parent)
     setObjectName(QStringLiteral("TArea"));
     m_memory.date = session.clock().today();
     buildFields();
-    for (int i = 0; i < int(std::size(kButtons)); ++i)
-        m_traButtons << addButton(QStringLiteral("TButt%1").arg(i),
-                                  QLatin1String(kButtons[i].caption), kButtons[i].key);
+    m_traButtons = addDocumentButtons(QStringLiteral("TButt"));
     connect(button(Save), &QPushButton::clicked, this, &TraArea::save);
     connect(button(Delete), &QPushButton::clicked, this, &TraArea::deleteTra);
     connect(button(Preview), &QPushButton::clicked, this, &TraArea::preview);
@@ -156,11 +137,7 @@ TraArea::TraArea(Session &session, QWidget *parent)
 
     m_lines = makeLinesGrid(screen(), QStringLiteral("TGrid"));
     connect(m_lines->horizontalHeader(), &QHeaderView::sectionClicked, this, &TraArea::orderLines);
-    for (int i = 0; i < 4; ++i) {
-        auto *label = new QLabel(QLatin1String(kTotalCaptions[i]) + QStringLiteral("0.00"), screen());
-        label->setObjectName(QStringLiteral("TTotal%1").arg(i));
-        m_totals << label;
-    }
+    m_totals = makeTotalLabels(screen(), QStringLiteral("TTotal"));
     m_timeLabel = new QLabel(screen());
     m_timeLabel->setObjectName(QStringLiteral("TTime"));
     m_dayLabel = new QLabel(screen());
@@ -471,8 +448,7 @@ void TraArea::ClearFields() {
     m_lineRows.clear();
     m_lines->setRowCount(0);
     setButtonStates(false);
-    for (int i = 0; i < 4; ++i)
-        m_totals[i]->setText(QLatin1String(kTotalCaptions[i]) + QStringLiteral("0.00"));
+    showTotalLabels(m_totals, 0, 0, 0, 0);
     m_dayLabel->setText(traDayCounter({}, {}).label);
     m_dayText->setText(traDayCounter({}, {}).text);
     showTime(displayTime(session().clock().time()));
@@ -698,9 +674,7 @@ void TraArea::showTotals() {
                               parseNumber(field(TraDiscount3Field)->text()));
         if (!t)
             return;
-        const double values[] = {t->gross, t->lessDiscount, t->qty, double(t->entries)};
-        for (int i = 0; i < 4; ++i)
-            m_totals[i]->setText(QLatin1String(kTotalCaptions[i]) + formatAmount(values[i]));
+        showTotalLabels(m_totals, t->gross, t->lessDiscount, t->qty, t->entries);
     });
 }
 
@@ -804,7 +778,7 @@ TraHeader TraArea::header() const {
 }
 
 bool TraArea::previewedApproved() {
-    if (!field(TraPersonnelNameField)->text().endsWith(kPreviewedMark))
+    if (!isPreviewed(field(TraPersonnelNameField)->text()))
         return true;
     return supervisorAllows();
 }
@@ -919,6 +893,33 @@ void TraArea::deleteTra() {
 
 void TraArea::preview() {
     focusField(TraDateField);
+    auto scratch = session().scratchDatabase();
+    if (!scratch) {
+        dialogs().warning(scratch.error());
+        return;
+    }
+    std::optional<OutcomeOf<TraPreview>> previewed;
+    withDatabase([&](Database &db) {
+        previewed = previewTra(db, *scratch, number(), session().options().cashLimit,
+                               session().currentUser().fullName, session().clock().now());
+    });
+    if (!previewed)
+        return;
+    if (!*previewed) {
+        m_presenter.present(*previewed);
+        return;
+    }
+    const TraPreview &p = previewed->value();
+    if (!p.warning.isEmpty())
+        dialogs().warning(p.warning, QLatin1String(kStatementTitle));
+    ReportEngine &engine = session().reportEngine();
+    engine.setPrintingDisabled(p.printingDisabled);
+    ReportRunner(engine, this)
+        .RunReport(p.report, int(destinationFromSetting(session().settings().printSetting())), {},
+                   {});
+    // The marks the statement left.
+    if (!ShowTRA())
+        ClearFields();
 }
 
 void TraArea::openPanel() {
@@ -1016,6 +1017,42 @@ void TraArea::toggleQuickSave() {
     label->setPalette(palette);
 }
 
+void TraArea::checkMemberRecords(const QString &member) {
+    if (member.isEmpty())
+        return;
+    TraStatementCheck statement = m_statementCheck;
+    if (!statement) {
+        auto scratch = session().scratchDatabase();
+        if (!scratch) {
+            dialogs().warning(scratch.error());
+            return;
+        }
+        statement = memberCheckStatement(*scratch, session().clock().now());
+    }
+    QStringList listed;
+    for (int r = 0; r < documentList()->count(); ++r)
+        listed << documentList()->item(r)->text();
+    std::optional<Result<QList<MemberCheckMessage>>> checked;
+    {
+        Hourglass busy;
+        withDatabase([&](Database &db) {
+            checked = checkMemberTraRecords(db, member, listed, statement);
+        });
+    }
+    if (!checked)
+        return;
+    if (!*checked) {
+        dialogs().warning(checked->error());
+        return;
+    }
+    for (const MemberCheckMessage &m : **checked) {
+        if (m.warning)
+            dialogs().warning(m.text);
+        else
+            dialogs().information(m.text);
+    }
+}
+
 void TraArea::openLookup(int index) {
     if (workingDatabase().isEmpty())
         return;
@@ -1065,6 +1102,11 @@ bool TraArea::areaKey(int key) {
 bool TraArea::eventFilter(QObject *watched, QEvent *event) {
     const QEvent::Type type = event->type();
     const auto *key = type == QEvent::KeyPress ? static_cast<QKeyEvent *>(event) : nullptr;
+    if (watched == m_lookup->view() && key && key->key() == Qt::Key_F7 &&
+        m_lookupField == TraMemberField) {
+        checkMemberRecords(m_lookup->data().value(QStringLiteral("idno")).toString());
+        return true;
+    }
     if (watched == documentList() && key && isEnterKey(key)) {
         focusField(TraNoField);
         return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "credit/member_tra_check.h"
 #include "credit/tra_register.h"
 #include "shell/ui/entry_area.h"
 #include "stock/item_lines.h"
@@ -63,6 +64,11 @@ public:
     void newNumber();
     // F3.
     void toggleQuickSave();
+    // F7 in the member look-up: the T.R.A.s of the listed member through their statements.
+    void checkMemberRecords(const QString &member);
+    // The statement the member check builds (tests put their own in); by default the
+    // statement of the scratch file.
+    void setStatementCheck(TraStatementCheck check) { m_statementCheck = std::move(check); }
     bool quickSave() const { return m_quickSave; }
 
     bool traShown() const { return m_shown; }
@@ -144,6 +150,7 @@ private:
     QPointer<LookupPopup> m_lookup;
     int m_lookupField = -1;
     QList<StoredLine> m_lineRows;
+    TraStatementCheck m_statementCheck;
 
     // The screen memory of the area while the program runs.
     struct Memory {

@@ -4,25 +4,17 @@
 #include "credit/ui/tra_area.h"
 #include "shell/ui/keso_form.h"
 #include "shell/work_areas.h"
-#include "stock/ui/item_line_panel.h"
-#include "store/ui/lookup_popup.h"
+#include "stock/ui/stock_work_area.h"
 
-#include <QAction>
 #include <QLineEdit>
 
 namespace lumo {
 
 TraWorkArea::TraWorkArea(KESOForm &form, Session &session)
-    : m_area(new TraArea(session)) {
+    : m_form(form)
+    , m_area(new TraArea(session)) {
     QObject::connect(m_area, &TraArea::exitRequested, &form, &KESOForm::closeArea);
-    // The Find entries stay away while the item line panel is open.
-    ItemLinePanel *panel = m_area->itemPanel();
-    QObject::connect(panel, &ItemLinePanel::opened, &form,
-                     [&form] { form.findAction()->setVisible(false); });
-    QObject::connect(panel, &ItemLinePanel::closed, &form, [&form] {
-        if (form.openAreaIndex() >= 0)
-            form.findAction()->setVisible(true);
-    });
+    keepFindAwayWhileAdding(form, m_area->itemPanel());
 }
 
 TraArea *TraWorkArea::area() const {
@@ -58,11 +50,17 @@ bool TraWorkArea::findDocument(const QString &number) {
     return m_area->ShowTRA();
 }
 
+void TraWorkArea::showIouBreakdown() {
+    showIouBreakdownOver(m_form, m_area->session(), m_area, m_breakdown,
+                         m_area->field(TraMemberField)->text().trimmed(),
+                         m_area->field(TraMemberNameField)->text().trimmed(),
+                         [area = m_area] { area->field(TraNoField)->setFocus(Qt::OtherFocusReason); });
+}
+
 void TraWorkArea::closed() {
-    if (LookupPopup *lookup = m_area->lookup())
-        lookup->closePopup();
-    if (m_area->itemPanel()->isOpen())
-        m_area->itemPanel()->cancelAdding();
+    if (m_breakdown)
+        m_breakdown->hide();
+    closeLookupAndPanel(m_area->lookup(), m_area->itemPanel());
 }
 
 void registerTraArea(KESOForm &form, Session &session) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/ui/iou_breakdown_panel.h"
 #include "shell/ui/work_area.h"
 
 #include <QPointer>
@@ -11,8 +12,8 @@ class Session;
 class TraArea;
 
 // The T.R.A. Entry area as area 1 of the main window: the window's opening steps call the
-// area's routines and EXIT closes it.
-class TraWorkArea : public WorkArea {
+// area's routines, EXIT closes it and Ctrl+B shows the I.O.U. breakdown of its member.
+class TraWorkArea : public WorkArea, public IouBreakdownSource {
 public:
     TraWorkArea(KESOForm &form, Session &session);
 
@@ -25,10 +26,15 @@ public:
     bool findDocument(const QString &number) override;
     void closed() override;
 
+    void showIouBreakdown() override;
+
     TraArea *area() const;
+    IouBreakdownPanel *iouBreakdown() const { return m_breakdown; }
 
 private:
+    KESOForm &m_form;
     QPointer<TraArea> m_area;
+    QPointer<IouBreakdownPanel> m_breakdown;
 };
 
 // Puts the T.R.A. Entry area into the main window.

@@ -59,8 +59,6 @@ const ButtonLayout kButtonLayouts[] = {
     {"GET AUTO I.D. NO. = F3", Qt::Key_F3},
 };
 
-const QString kSaveCaption = QStringLiteral("SAVE = F2");
-const QString kUpdateCaption = QStringLiteral("UPDATE = F2");
 
 QString idOf(const QString &text) {
     return text.trimmed();

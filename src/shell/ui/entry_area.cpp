@@ -28,14 +28,29 @@ EntryArea::EntryArea(Session &session, QWidget *parent)
     layout->addWidget(m_screen);
 }
 
+QList<QPushButton *> EntryArea::addDocumentButtons(const QString &prefix) {
+    const struct {
+        const char *caption;
+        int key;
+    } buttons[] = {{"SAVE = F2", Qt::Key_F2},        {"DELETE = F4", Qt::Key_F4},
+                   {"PREVIEW = F8", Qt::Key_F8},     {"EXIT = ESC", Qt::Key_Escape},
+                   {"ADD ITEM = F5", Qt::Key_F5},    {"REMOVE ITEM = F6", Qt::Key_F6},
+                   {"REMOVE ALL ITEMS = F7", Qt::Key_F7}};
+    QList<QPushButton *> added;
+    for (int i = 0; i < int(std::size(buttons)); ++i)
+        added << addButton(prefix + QString::number(i), QLatin1String(buttons[i].caption),
+                           buttons[i].key);
+    return added;
+}
+
 QString EntryArea::workingDatabase() const {
     return m_session.workingDatabase();
 }
 
-bool EntryArea::withDatabase(const std::function<void(Database &)> &work) {
-    if (workingDatabase().isEmpty())
+bool withWorkingDatabase(const Session &session, const std::function<void(Database &)> &work) {
+    if (session.workingDatabase().isEmpty())
         return false;
-    auto db = m_session.openWorkingDatabase();
+    auto db = session.openWorkingDatabase();
     if (!db) {
         dialogs().warning(db.error());
         return false;

@@ -19,6 +19,14 @@ class DataSourceModel;
 class Database;
 class Session;
 
+// Runs `work` on a connection to the session's working database: false when there is none yet,
+// or (after a warning naming the file) when it cannot be opened.
+bool withWorkingDatabase(const Session &session, const std::function<void(Database &)> &work);
+
+// The first button's caption for a new document and for a shown one.
+inline const QString kSaveCaption = QStringLiteral("SAVE = F2");
+inline const QString kUpdateCaption = QStringLiteral("UPDATE = F2");
+
 // What every entry area of the main window shares: the row of F-key buttons ("SAVE = F2",
 // "DELETE = F4", "PREVIEW = F8", "EXIT = ESC" and the area's own), the keys that press them
 // from anywhere in the area, the document list with its count, and the supervisor's password
@@ -32,14 +40,19 @@ public:
     Session &session() const { return m_session; }
     // The yearly database the area works on; empty until the working date is confirmed.
     QString workingDatabase() const;
-    // Runs `work` on a connection to the working database: false when there is none yet, or
-    // (after a warning naming the file) when it cannot be opened.
-    bool withDatabase(const std::function<void(Database &)> &work);
+    // withWorkingDatabase of the area's session.
+    bool withDatabase(const std::function<void(Database &)> &work) {
+        return withWorkingDatabase(m_session, work);
+    }
     // Everything of the area but its pop-ups: disabled while a pop-up is open.
     QWidget *screen() const { return m_screen; }
 
     // A button that `key` presses wherever the focus is in the area, as long as it is enabled.
     QPushButton *addButton(const QString &objectName, const QString &caption, int key);
+    // The seven buttons of a document area, named `prefix` + 0 to 6: "SAVE = F2",
+    // "DELETE = F4", "PREVIEW = F8", "EXIT = ESC", "ADD ITEM = F5", "REMOVE ITEM = F6",
+    // "REMOVE ALL ITEMS = F7".
+    QList<QPushButton *> addDocumentButtons(const QString &prefix);
     QPushButton *buttonForKey(int key) const { return m_keyButtons.value(key); }
     const QList<QPushButton *> &buttons() const { return m_buttons; }
     // Presses the key's button when it is enabled; true when the key has a button.

@@ -4,6 +4,7 @@
 #include "rebates/ui/discount_editor.h"
 #include "setup/item_library.h"
 #include "shell/session.h"
+#include "shell/ui/entry_area.h"
 #include "store/clock.h"
 #include "store/formats.h"
 #include "store/settings.h"
@@ -236,15 +237,7 @@ void ItemLinePanel::fitOver() {
 }
 
 bool ItemLinePanel::withDatabase(const std::function<void(Database &)> &work) {
-    if (m_session.workingDatabase().isEmpty())
-        return false;
-    auto db = m_session.openWorkingDatabase();
-    if (!db) {
-        dialogs().warning(db.error());
-        return false;
-    }
-    work(*db);
-    return true;
+    return withWorkingDatabase(m_session, work);
 }
 
 void ItemLinePanel::open(const Request &request) {

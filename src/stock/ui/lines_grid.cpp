@@ -4,6 +4,7 @@
 #include "store/ui/grid_columns.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QTableWidget>
 
 namespace lumo {
@@ -47,6 +48,29 @@ void showLineRows(QTableWidget *grid, const QList<StoredLine> &lines) {
     fitColumns(grid);
     if (!lines.isEmpty())
         grid->selectRow(int(lines.size()) - 1);
+}
+
+namespace {
+const char *kTotalCaptions[] = {"Gross Total >>> ", "Less Discount Total >>> ", "QTY Count: ",
+                                "Entry Count: "};
+} // namespace
+
+QList<QLabel *> makeTotalLabels(QWidget *parent, const QString &prefix) {
+    QList<QLabel *> labels;
+    for (int i = 0; i < 4; ++i) {
+        auto *label = new QLabel(parent);
+        label->setObjectName(prefix + QString::number(i));
+        labels << label;
+    }
+    showTotalLabels(labels, 0, 0, 0, 0);
+    return labels;
+}
+
+void showTotalLabels(const QList<QLabel *> &labels, double gross, double lessDiscount, double qty,
+                     int entries) {
+    const double values[] = {gross, lessDiscount, qty, double(entries)};
+    for (int i = 0; i < 4 && i < labels.size(); ++i)
+        labels[i]->setText(QLatin1String(kTotalCaptions[i]) + formatAmount(values[i]));
 }
 
 } // namespace lumo

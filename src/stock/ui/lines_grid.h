@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+class QLabel;
 class QTableWidget;
 class QWidget;
 
@@ -15,5 +16,11 @@ namespace lumo {
 QTableWidget *makeLinesGrid(QWidget *parent, const QString &objectName);
 // Shows the stored lines, amounts right-aligned, the last line selected.
 void showLineRows(QTableWidget *grid, const QList<StoredLine> &lines);
+
+// The four totals under the lines, named `prefix` + 0 to 3: "Gross Total >>> ",
+// "Less Discount Total >>> ", "QTY Count: ", "Entry Count: ", each with its figure.
+QList<QLabel *> makeTotalLabels(QWidget *parent, const QString &prefix);
+void showTotalLabels(const QList<QLabel *> &labels, double gross, double lessDiscount, double qty,
+                     int entries);
 
 } // namespace lumo

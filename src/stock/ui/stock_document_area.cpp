@@ -32,27 +32,6 @@ namespace lumo {
 
 namespace {
 
-struct ButtonSpec {
-    const char *caption;
-    int key;
-};
-
-const ButtonSpec kButtons[] = {
-    {"SAVE = F2", Qt::Key_F2},
-    {"DELETE = F4", Qt::Key_F4},
-    {"PREVIEW = F8", Qt::Key_F8},
-    {"EXIT = ESC", Qt::Key_Escape},
-    {"ADD ITEM = F5", Qt::Key_F5},
-    {"REMOVE ITEM = F6", Qt::Key_F6},
-    {"REMOVE ALL ITEMS = F7", Qt::Key_F7},
-};
-
-const QString kSaveCaption = QStringLiteral("SAVE = F2");
-const QString kUpdateCaption = QStringLiteral("UPDATE = F2");
-
-const char *kTotalCaptions[] = {"Gross Total >>> ", "Less Discount Total >>> ",
-                                "QTY Count: ", "Entry Count: "};
-
 // Object names of the areas' controls, as the forms name them.
 QString prefix(StockDoc doc) {
     switch (doc) {
@@ -85,9 +64,7 @@ StockDocumentArea::StockDocumentArea(Session &session, StockDoc doc, QWidget *pa
     setObjectName(prefix(doc) + QStringLiteral("Area"));
     m_defaults.date = session.clock().today();
     buildFields();
-    for (int i = 0; i < int(std::size(kButtons)); ++i)
-        m_docButtons << addButton(prefix(doc) + QStringLiteral("Butt%1").arg(i),
-                                  QLatin1String(kButtons[i].caption), kButtons[i].key);
+    m_docButtons = addDocumentButtons(prefix(doc) + QStringLiteral("Butt"));
     connect(button(Save), &QPushButton::clicked, this, &StockDocumentArea::save);
     connect(button(Delete), &QPushButton::clicked, this, &StockDocumentArea::deleteDocument);
     connect(button(Preview), &QPushButton::clicked, this, &StockDocumentArea::preview);
@@ -112,12 +89,7 @@ StockDocumentArea::StockDocumentArea(Session &session, StockDoc doc, QWidget *pa
 
     m_lines = makeLinesGrid(screen(), prefix(doc) + QStringLiteral("Grid"));
 
-    for (int i = 0; i < 4; ++i) {
-        auto *label =
-            new QLabel(QLatin1String(kTotalCaptions[i]) + QStringLiteral("0.00"), screen());
-        label->setObjectName(prefix(doc) + QStringLiteral("Total%1").arg(i));
-        m_totals << label;
-    }
+    m_totals = makeTotalLabels(screen(), prefix(doc) + QStringLiteral("Total"));
     m_status = new QLabel(screen());
     m_status->setObjectName(prefix(doc) + QStringLiteral("Status"));
     if (doc == StockDoc::Rep) {
@@ -334,8 +306,7 @@ void StockDocumentArea::ClearFields() {
     enableOnly({button(Save), button(Exit)});
     m_lineRows.clear();
     m_lines->setRowCount(0);
-    for (int i = 0; i < 4; ++i)
-        m_totals[i]->setText(QLatin1String(kTotalCaptions[i]) + QStringLiteral("0.00"));
+    showTotalLabels(m_totals, 0, 0, 0, 0);
 }
 
 void StockDocumentArea::setReceivingPerson(const QString &nameCode, const QString &memberName) {
@@ -429,9 +400,7 @@ void StockDocumentArea::showTotals(const QString &number, double discount) {
         auto t = PutTotals(db, m_doc, number, discount);
         if (!t)
             return;
-        const double values[] = {t->gross, t->lessDiscount, t->qty, double(t->entries)};
-        for (int i = 0; i < 4; ++i)
-            m_totals[i]->setText(QLatin1String(kTotalCaptions[i]) + formatAmount(values[i]));
+        showTotalLabels(m_totals, t->gross, t->lessDiscount, t->qty, t->entries);
     });
 }
 

@@ -15,14 +15,23 @@ StockWorkArea::StockWorkArea(KESOForm &form, Session &session, StockDoc doc)
     : m_form(form)
     , m_area(new StockDocumentArea(session, doc)) {
     QObject::connect(m_area, &StockDocumentArea::exitRequested, &form, &KESOForm::closeArea);
-    // The Find entries stay away while the item line panel is open.
-    ItemLinePanel *panel = m_area->itemPanel();
+    keepFindAwayWhileAdding(form, m_area->itemPanel());
+}
+
+void keepFindAwayWhileAdding(KESOForm &form, ItemLinePanel *panel) {
     QObject::connect(panel, &ItemLinePanel::opened, &form,
                      [&form] { form.findAction()->setVisible(false); });
     QObject::connect(panel, &ItemLinePanel::closed, &form, [&form] {
         if (form.openAreaIndex() >= 0)
             form.findAction()->setVisible(true);
     });
+}
+
+void closeLookupAndPanel(LookupPopup *lookup, ItemLinePanel *panel) {
+    if (lookup)
+        lookup->closePopup();
+    if (panel->isOpen())
+        panel->cancelAdding();
 }
 
 StockDocumentArea *StockWorkArea::area() const {
@@ -32,21 +41,31 @@ StockDocumentArea *StockWorkArea::area() const {
 void StockWorkArea::showIouBreakdown() {
     if (m_area->doc() != StockDoc::Rep)
         return;
-    QAction *command = m_form.menuAction(KESOForm::MenuItem::IouBreakdown);
-    if (!m_breakdown) {
-        m_breakdown = new IouBreakdownPanel(m_area->session(), m_area);
-        QObject::connect(m_breakdown, &IouBreakdownPanel::hiddenByUser, m_area, [this, command] {
-            command->setVisible(true);
-            for (int i = DocNumber; QLineEdit *f = m_area->field(i); ++i)
-                if (f->isEnabled() && !f->isReadOnly() && f->isVisible()) {
-                    f->setFocus(Qt::OtherFocusReason);
-                    break;
-                }
-        });
+    showIouBreakdownOver(m_form, m_area->session(), m_area, m_breakdown,
+                         m_area->field(DocFrom)->text().trimmed(),
+                         m_area->field(DocFromName)->text().trimmed(), [area = m_area] {
+                             for (int i = DocNumber; QLineEdit *f = area->field(i); ++i)
+                                 if (f->isEnabled() && !f->isReadOnly() && f->isVisible()) {
+                                     f->setFocus(Qt::OtherFocusReason);
+                                     break;
+                                 }
+                         });
+}
+
+void showIouBreakdownOver(KESOForm &form, Session &session, QWidget *area,
+                          QPointer<IouBreakdownPanel> &panel, const QString &code,
+                          const QString &name, std::function<void()> focusBack) {
+    QAction *command = form.menuAction(KESOForm::MenuItem::IouBreakdown);
+    if (!panel) {
+        panel = new IouBreakdownPanel(session, area);
+        QObject::connect(panel, &IouBreakdownPanel::hiddenByUser, area,
+                         [command, focusBack = std::move(focusBack)] {
+                             command->setVisible(true);
+                             focusBack();
+                         });
     }
     command->setVisible(false);
-    if (!m_breakdown->showFor(m_area->field(DocFrom)->text().trimmed(),
-                              m_area->field(DocFromName)->text().trimmed()))
+    if (!panel->showFor(code, name))
         command->setVisible(true);
 }
 
@@ -83,10 +102,7 @@ bool StockWorkArea::findDocument(const QString &number) {
 void StockWorkArea::closed() {
     if (m_breakdown)
         m_breakdown->hide();
-    if (LookupPopup *lookup = m_area->lookup())
-        lookup->closePopup();
-    if (m_area->itemPanel()->isOpen())
-        m_area->itemPanel()->cancelAdding();
+    closeLookupAndPanel(m_area->lookup(), m_area->itemPanel());
 }
 
 void registerStockAreas(KESOForm &form, Session &session) {

@@ -6,11 +6,25 @@
 
 #include <QPointer>
 
+#include <functional>
+
 namespace lumo {
 
+class ItemLinePanel;
 class KESOForm;
+class LookupPopup;
 class Session;
 class StockDocumentArea;
+
+// What every area with the item line panel does as a work area of the main window: the Find
+// entries stay away while the panel is open; closing the area closes its look-up and the panel.
+void keepFindAwayWhileAdding(KESOForm &form, ItemLinePanel *panel);
+void closeLookupAndPanel(LookupPopup *lookup, ItemLinePanel *panel);
+// Ctrl+B over `area`: the I.O.U. breakdown of the dealer `code`/`name` in `panel` (made on first
+// use); the command hides while the panel shows, and Esc gives the focus to `focusBack`.
+void showIouBreakdownOver(KESOForm &form, Session &session, QWidget *area,
+                          QPointer<IouBreakdownPanel> &panel, const QString &code,
+                          const QString &name, std::function<void()> focusBack);
 
 // A stock document area as its area of the main window (D.R. Entry 0, S.T.R. Entry 2, Replace
 // Area 4): the window's opening steps call the area's routines and EXIT closes it.

@@ -1,0 +1,85 @@
+#include "credit/member_tra_check.h"
+
+#include "credit/statement.h"
+#include "credit/tra_register.h"
+#include "store/formats.h"
+
+#include <QSqlQuery>
+
+namespace lumo {
+
+namespace {
+
+
+QString pastDueMessage(const QString &trano, const QDate &date, const QString &orno,
+                       const QDate &paid) {
+    QString text = QStringLiteral("A/R Dues detected with TRA# %1.\n\nPlease review the A/R Dues "
+                                  "before the TRA date of %2\n\nRefer to this last payment before "
+                                  "TRA# %1...\n    ")
+                       .arg(trano, longDate(date));
+    if (!orno.isEmpty())
+        text += QStringLiteral("OR# %1 (%2)").arg(orno, longDate(paid));
+    return text;
+}
+
+} // namespace
+
+TraStatementCheck memberCheckStatement(const QString &scratchPath, const QDateTime &now) {
+    return [scratchPath, now](Database &db, const QString &member, const QString &trano,
+                              const QDate &date) -> Result<int> {
+        StatementRequest request;
+        request.member = member;
+        request.trano = trano;
+        request.date = date;
+        request.options = StatementOptions::memberRecordsCheck();
+        int state = kCreditCheckNone;
+        if (auto built = statementTwice(db, scratchPath, request, now, state); !built)
+            return built.status();
+        return state;
+    };
+}
+
+Result<QList<MemberCheckMessage>> checkMemberTraRecords(Database &db, const QString &member,
+                                                       const QStringList &listed,
+                                                       const TraStatementCheck &statement) {
+    auto who = db.firstRow(QStringLiteral("SELECT lastname, firstname, middlename FROM members "
+                                          "WHERE idno = ? LIMIT 1"),
+                           {member});
+    if (!who)
+        return who.status();
+    QList<MemberCheckMessage> messages;
+    for (const QString &entry : listed) {
+        auto tra = findTra(db, entry.left(6));
+        if (!tra)
+            return tra.status();
+        if (!*tra || (*tra)->namecode != member || (*tra)->tratype == kTraCash)
+            continue;
+        const TraHeader &h = **tra;
+        auto state = statement(db, member, h.trano, h.date);
+        if (!state)
+            return state.status();
+        if (*state == kCreditCheckPastDue) {
+            auto paid = db.firstRow(QStringLiteral("SELECT ORNo, Dates FROM ofr WHERE paycode = ? "
+                                                   "AND Dates > ? ORDER BY Dates, rowid LIMIT 1"),
+                                    {member, storedDate(h.date)});
+            if (!paid)
+                return paid.status();
+            messages << MemberCheckMessage{true, pastDueMessage(h.trano, h.date,
+                                                                paid->value(0).toString(),
+                                                                parseDate(paid->value(1).toString()))};
+            return messages;
+        }
+        if (*state == kCreditCheckOverLimit)
+            messages << MemberCheckMessage{
+                true, QStringLiteral("Reached Credit Limits with TRA# %1.").arg(h.trano)};
+    }
+    // Only a check that warned of nothing says so.
+    if (messages.isEmpty())
+        messages << MemberCheckMessage{
+            false, QStringLiteral("Nothing is wrong with %1, %2 %3 T.R.A. records.")
+                       .arg(who->value(0).toString(), who->value(1).toString(),
+                            who->value(2).toString())};
+    return messages;
+}
+
+} // namespace lumo
