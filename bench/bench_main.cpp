@@ -12,6 +12,7 @@
 #include "report_bench.h"
 #include "stock_bench.h"
 #include "statement_bench.h"
+#include "worktables_bench.h"
 
 #include "store/database.h"
 #include "store/lookups.h"
@@ -143,6 +144,7 @@ int main(int argc, char **argv) {
         registerPostingBenchmarks(data);
         registerCreditBenchmarks(data);
         registerStatementBenchmarks(data);
+        registerWorkTableBenchmarks(data);
     }
     registerNumberingBenchmarks();
     RatioReporter reporter;
@@ -153,6 +155,11 @@ int main(int argc, char **argv) {
     reporter.setLimit("post month", 3.0);
     reporter.setLimit("statement", 3.0);
     reporter.setLimit("journal", 3.0);
+    for (const char *figure :
+         {"build inventory", "build tracing", "build otc F.D.", "build otc F.D. all areas",
+          "build otc C.B.C. all areas", "build iou", "build iou all areas", "build cash F.D.",
+          "build cash F.D. all areas", "build cash C.B.C. all areas"})
+        reporter.setLimit(figure, 3.0);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const bool within = reporter.printTable(std::cout);
     benchmark::Shutdown();

@@ -278,7 +278,10 @@ Result<UserRow> namedUserRow(const Invocation &inv) {
     const QString name = inv.option(QStringLiteral("--user")).trimmed();
     QString path = inv.option(QStringLiteral("--users"));
     if (path.isEmpty())
-        path = QDir(Settings().passPath(programDir())).filePath(programFileName(FileKind::Users));
+        path = Settings().passPath(programDir());
+    // The setting names the file itself; its default, the program's folder, names none.
+    if (QFileInfo(path).isDir())
+        path = QDir(path).filePath(programFileName(FileKind::Users));
     auto users = UsersFile::open(path);
     if (!users)
         return users.status();

@@ -41,27 +41,14 @@ Result<QDate> today(const Invocation &inv) {
     return now->date();
 }
 
-// The user named by --user in the users file (--users, or the settings' PassPath).
+// The user named by --user, when there is one.
 Result<std::optional<CurrentUser>> namedUser(const Invocation &inv) {
     if (!inv.has(QStringLiteral("--user")))
         return std::optional<CurrentUser>();
-    const QString name = inv.option(QStringLiteral("--user"));
-    QString path = inv.option(QStringLiteral("--users"));
-    if (path.isEmpty())
-        path = Settings().passPath(programDir());
-    if (QFileInfo(path).isDir())
-        path = QDir(path).filePath(programFileName(FileKind::Users));
-    auto file = UsersFile::open(path);
-    if (!file)
-        return file.status();
-    auto rows = file->all();
-    if (!rows)
-        return rows.status();
-    for (const UserRow &row : *rows)
-        if (row.userName.compare(name, Qt::CaseInsensitive) == 0)
-            return std::optional<CurrentUser>(currentUserOf(row, name));
-    return Result<std::optional<CurrentUser>>::failure(
-        QStringLiteral("There is no user %1 in %2.").arg(name, path));
+    auto row = namedUserRow(inv);
+    if (!row)
+        return row.status();
+    return std::optional<CurrentUser>(currentUserOf(*row, inv.option(QStringLiteral("--user"))));
 }
 
 // The signed-in user of a write, with the supervisor switches as the main window reads them.
@@ -101,12 +88,12 @@ int stock(const Invocation &inv) {
     if (!s)
         return cli::fail(s.error());
     outJson({{QStringLiteral("item"), item},
-               {QStringLiteral("outlet"), outlet},
-               {QStringLiteral("delivered"), jsonMoney(s->delivered)},
-               {QStringLiteral("replaced"), jsonMoney(s->replaced)},
-               {QStringLiteral("transferred"), jsonMoney(s->transferred)},
-               {QStringLiteral("sold"), jsonMoney(s->sold)},
-               {QStringLiteral("available"), jsonMoney(s->available)}});
+             {QStringLiteral("outlet"), outlet},
+             {QStringLiteral("delivered"), jsonMoney(s->delivered)},
+             {QStringLiteral("replaced"), jsonMoney(s->replaced)},
+             {QStringLiteral("transferred"), jsonMoney(s->transferred)},
+             {QStringLiteral("sold"), jsonMoney(s->sold)},
+             {QStringLiteral("available"), jsonMoney(s->available)}});
     return 0;
 }
 
@@ -121,23 +108,23 @@ int balances(const Invocation &inv) {
     if (!b)
         return cli::fail(b.error());
     outJson({{QStringLiteral("member"), id},
-               {QStringLiteral("otc_purchases"), jsonMoney(b->otcPurchases)},
-               {QStringLiteral("surcharges"), jsonMoney(b->surcharges)},
-               {QStringLiteral("otc_paid"), jsonMoney(b->otcPaid)},
-               {QStringLiteral("rebates"), jsonMoney(b->rebates)},
-               {QStringLiteral("otc_balance"), jsonMoney(b->otcBalance)},
-               {QStringLiteral("cash_sales"), jsonMoney(b->cashSales)},
-               {QStringLiteral("iou"), jsonMoney(b->iou)},
-               {QStringLiteral("iou_replaced"), jsonMoney(b->iouReplaced)},
-               {QStringLiteral("iou_balance"), jsonMoney(b->iouBalance)},
-               {QStringLiteral("outlets"), b->outlets}});
+             {QStringLiteral("otc_purchases"), jsonMoney(b->otcPurchases)},
+             {QStringLiteral("surcharges"), jsonMoney(b->surcharges)},
+             {QStringLiteral("otc_paid"), jsonMoney(b->otcPaid)},
+             {QStringLiteral("rebates"), jsonMoney(b->rebates)},
+             {QStringLiteral("otc_balance"), jsonMoney(b->otcBalance)},
+             {QStringLiteral("cash_sales"), jsonMoney(b->cashSales)},
+             {QStringLiteral("iou"), jsonMoney(b->iou)},
+             {QStringLiteral("iou_replaced"), jsonMoney(b->iouReplaced)},
+             {QStringLiteral("iou_balance"), jsonMoney(b->iouBalance)},
+             {QStringLiteral("outlets"), b->outlets}});
     return 0;
 }
 
 int saveDoc(const Invocation &inv) {
-    const QString text = QStringLiteral(
-        "--db FILE save-doc dr|str|rep --number N --si S --date D --to CODE "
-        "--from CODE [--remarks R] [--discount PCT] --user NAME");
+    const QString text =
+        QStringLiteral("--db FILE save-doc dr|str|rep --number N --si S --date D --to CODE "
+                       "--from CODE [--remarks R] [--discount PCT] --user NAME");
     StockDoc doc;
     if (inv.args.size() != 1 || !documentKind(inv.args[0], &doc))
         return usage(text);
@@ -235,9 +222,9 @@ int addLineCommand(const Invocation &inv) {
     const QString discount = inv.has(QStringLiteral("--discount"))
                                  ? inv.option(QStringLiteral("--discount"))
                                  : QStringLiteral("0.00");
-    auto resolved = resolveLine(*db, CleanEntry(inv.args[2]), CleanEntry(inv.args[3]),
-                                inv.option(QStringLiteral("--price")), priceDate, inv.args[4],
-                                discount);
+    auto resolved =
+        resolveLine(*db, CleanEntry(inv.args[2]), CleanEntry(inv.args[3]),
+                    inv.option(QStringLiteral("--price")), priceDate, inv.args[4], discount);
     if (!resolved)
         return cli::fail(resolved.error());
     LineOptions options;
@@ -248,19 +235,18 @@ int addLineCommand(const Invocation &inv) {
         return fail(added);
     const StoredLine &l = added.value();
     outJson({{QStringLiteral("item"), l.itemCode},
-               {QStringLiteral("price"), jsonMoney(l.price)},
-               {QStringLiteral("qty"), jsonMoney(l.qty)},
-               {QStringLiteral("gross"), jsonMoney(l.gross)},
-               {QStringLiteral("discount"), jsonMoney(l.discount)},
-               {QStringLiteral("net"), jsonMoney(l.net)}});
+             {QStringLiteral("price"), jsonMoney(l.price)},
+             {QStringLiteral("qty"), jsonMoney(l.qty)},
+             {QStringLiteral("gross"), jsonMoney(l.gross)},
+             {QStringLiteral("discount"), jsonMoney(l.discount)},
+             {QStringLiteral("net"), jsonMoney(l.net)}});
     return 0;
 }
 
 int removeLines(const Invocation &inv) {
     StockDoc doc;
     if (inv.args.size() < 2 || inv.args.size() > 3 || !documentKind(inv.args[0], &doc))
-        return usage(
-            QStringLiteral("--db FILE remove-lines dr|str|rep NUMBER [ITEMCODE]"));
+        return usage(QStringLiteral("--db FILE remove-lines dr|str|rep NUMBER [ITEMCODE]"));
     auto db = inv.openYear();
     if (!db)
         return cli::fail(db.error());
@@ -309,9 +295,9 @@ int totals(const Invocation &inv) {
     if (!t)
         return cli::fail(t.error());
     outJson({{QStringLiteral("gross"), jsonMoney(t->gross)},
-               {QStringLiteral("qty"), jsonMoney(t->qty)},
-               {QStringLiteral("entries"), t->entries},
-               {QStringLiteral("less_discount"), jsonMoney(t->lessDiscount)}});
+             {QStringLiteral("qty"), jsonMoney(t->qty)},
+             {QStringLiteral("entries"), t->entries},
+             {QStringLiteral("less_discount"), jsonMoney(t->lessDiscount)}});
     return 0;
 }
 
@@ -337,8 +323,7 @@ const Registrar addLineCmd{
 const Registrar removeLinesCommand{
     {QStringLiteral("remove-lines"), QStringLiteral("remove-lines dr|str|rep NUMBER [ITEMCODE]"),
      QStringLiteral("removes every line, or the item's last line"), removeLines}};
-const Registrar totalsCommand{{QStringLiteral("totals"),
-                               QStringLiteral("totals dr|str|rep NUMBER"),
+const Registrar totalsCommand{{QStringLiteral("totals"), QStringLiteral("totals dr|str|rep NUMBER"),
                                QStringLiteral("a document's totals with its discount (JSON)"),
                                totals}};
 

@@ -12,9 +12,19 @@ namespace {
 
 const char *const kTypes[] = {"01", "02", "03", "04"};
 
-// Per type code among the four: the lines' net less their document's discount.
-Result<QHash<QString, double>> sumsByType(Database &db, const QString &sql, const QString &code) {
-    auto rows = db.query(sql, {code});
+// Per type code among the four: the dealer's lines (`where` over the header h) less their own
+// document's discount.
+Result<QHash<QString, double>> sumsByType(Database &db, const char *header, const char *lines,
+                                          const char *key, const char *where, const QString &code) {
+    auto rows = db.query(
+        QStringLiteral("SELECT i.typecode, total(coalesce(l.netamount, 0.0) - "
+                       "coalesce(l.netamount, 0.0) * coalesce(h.discount, 0.0) / 100.0) FROM %1 h "
+                       "CROSS JOIN %2 l ON l.%3 = h.%3 CROSS JOIN items i ON i.itemcode = "
+                       "l.itemcode WHERE %4 AND i.typecode IN ('01', '02', '03', '04') GROUP BY "
+                       "i.typecode")
+            .arg(QLatin1String(header), QLatin1String(lines), QLatin1String(key),
+                 QLatin1String(where)),
+        {code});
     if (!rows)
         return rows.status();
     QHash<QString, double> sums;
@@ -37,28 +47,11 @@ OutcomeOf<IouBreakdown> iouBreakdown(Database &db, const QString &code, const QS
     if (name.trimmed().isEmpty() || name == QLatin1String("UNKNOWN"))
         return Outcome::refused(
             QStringLiteral("I.D. Code %1 not found. Re-check entries.").arg(code));
-    const QString typeList = QStringLiteral("('01', '02', '03', '04')");
-    auto iou = sumsByType(
-        db,
-        QStringLiteral(
-            "SELECT i.typecode, total(coalesce(l.netamount, 0.0) - coalesce(l.netamount, "
-            "0.0) * coalesce(h.discount, 0.0) / 100.0) FROM tra h CROSS JOIN "
-            "tradetails l ON l.trano = h.trano CROSS JOIN items i ON i.itemcode = "
-            "l.itemcode WHERE h.namecode = ? AND h.tratype = 'IOU' AND i.typecode IN "
-            "%1 GROUP BY i.typecode")
-            .arg(typeList),
-        code);
+    auto iou =
+        sumsByType(db, "tra", "tradetails", "trano", "h.namecode = ? AND h.tratype = 'IOU'", code);
     if (!iou)
         return Outcome::failed(iou.error());
-    auto replaced = sumsByType(
-        db,
-        QStringLiteral(
-            "SELECT i.typecode, total(coalesce(l.netamount, 0.0) - coalesce(l.netamount, "
-            "0.0) * coalesce(h.discount, 0.0) / 100.0) FROM rep h CROSS JOIN "
-            "repdetails l ON l.drno = h.drno CROSS JOIN items i ON i.itemcode = "
-            "l.itemcode WHERE h.fromcode = ? AND i.typecode IN %1 GROUP BY i.typecode")
-            .arg(typeList),
-        code);
+    auto replaced = sumsByType(db, "rep", "repdetails", "drno", "h.fromcode = ?", code);
     if (!replaced)
         return Outcome::failed(replaced.error());
 

@@ -39,27 +39,31 @@ BuildRun buildWorkTables(Database &db, const monthly::Build &build, const QStrin
         break;
     }
 
+    QList<WorkTableRequest> requests;
+    for (WorkTableSet set : sets) {
+        WorkTableRequest request;
+        request.set = set;
+        request.month = build.month;
+        request.area = build.area;
+        request.status = int(build.status);
+        request.dealer = build.dealer;
+        request.year = build.year;
+        requests << request;
+    }
+    if (!held) {
+        const WorkTableRun run = buildWorkTables(db, holder, requests, options);
+        return {run.outcome, run.cancelled};
+    }
+    // The caller keeps the lock until its report has read the tables.
     auto lock = WorkTableLock::take(db, holder);
     if (!lock.isDone())
         return {Outcome(lock), false};
-    WorkTableRequest request;
-    request.month = build.month;
-    request.area = build.area;
-    request.status = int(build.status);
-    request.dealer = build.dealer;
-    request.year = build.year;
-    for (WorkTableSet set : sets) {
-        request.set = set;
+    for (const WorkTableRequest &request : requests) {
         const WorkTableRun run = buildWorkTables(db, lock.value(), request, options);
         if (!run.ok())
             return {run.outcome, run.cancelled};
     }
-    if (held) {
-        held->emplace(std::move(lock.value()));
-        return {Outcome::done(), false};
-    }
-    if (Status s = lock.value().release(); !s)
-        return {Outcome::failed(s.error()), false};
+    held->emplace(std::move(lock.value()));
     return {Outcome::done(), false};
 }
 

@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace lumo {
@@ -54,6 +55,9 @@ struct Stage {
     QString label;     // what the caption names per batch, e.g. "min(h.ToCode)"
     QString keySource; // "FROM ... WHERE ..."
     QVariantList keyParams;
+    // One statement over the whole source: the summaries of a staging table, which has no index
+    // that a key range could use (every batch would read the whole table again).
+    bool whole = false;
 };
 
 struct Key {
@@ -83,21 +87,30 @@ public:
     bool empty(std::initializer_list<const char *> tables) {
         if (cancelled())
             return false;
-        UnitOfWork work(m_db);
-        if (!work.started())
-            return fail(work.started().error());
-        for (const char *table : tables)
-            if (Status s = m_db.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
-                !s)
-                return fail(s.error());
-        if (Status s = work.commit(); !s)
-            return fail(s.error());
-        for (const char *table : tables)
+        for (const char *table : tables) {
+            if (!write(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)), {}, 0))
+                return false;
             note(QLatin1String(table));
+        }
         return true;
     }
 
+    // A pass failed or was cancelled: the passes after it do not run.
+    bool stopped() const { return m_run.cancelled || !m_run.outcome.isDone(); }
+
+    // Commits what the open transaction holds: at the end of a pass, and when it stops.
+    bool commit() {
+        if (!m_work)
+            return true;
+        Status s = m_work->commit();
+        m_work.reset();
+        m_written = 0;
+        return s ? true : fail(s.error());
+    }
+
     bool run(const Stage &stage) {
+        if (stage.whole)
+            return runWhole(stage);
         auto keys = keyList(stage);
         if (!keys)
             return fail(keys.error());
@@ -133,16 +146,9 @@ public:
             QVariantList params = stage.params;
             const size_t lo = hasNull && j - i > 1 ? i + 1 : i;
             params << (*keys)[lo].value << (*keys)[j - 1].value;
-            UnitOfWork work(m_db);
-            if (!work.started())
-                return fail(work.started().error());
-            if (Status s = m_db.exec(stage.insert + QStringLiteral(" AND ") + range.arg(stage.key) +
-                                         stage.suffix,
-                                     params);
-                !s)
-                return fail(s.error());
-            if (Status s = work.commit(); !s)
-                return fail(s.error());
+            if (!write(stage.insert + QStringLiteral(" AND ") + range.arg(stage.key) + stage.suffix,
+                       params, rows))
+                return false;
             done += rows;
             i = j;
         }
@@ -159,11 +165,44 @@ public:
     }
 
     bool fail(const QString &message) {
+        m_work.reset(); // rolls back what the failed transaction held
         m_run.outcome = Outcome::failed(message);
         return false;
     }
 
 private:
+    bool runWhole(const Stage &stage) {
+        report(stage.caption + QStringLiteral("   0.00%"), 0);
+        if (cancelled())
+            return false;
+        if (Status s = m_lock.heartbeat(); !s)
+            return fail(s.error());
+        if (!write(stage.insert + stage.suffix, stage.params, m_options.batchRows))
+            return false;
+        report(stage.caption + QStringLiteral("   100.00%"), 100);
+        return true;
+    }
+
+    // Runs a statement in the open transaction, opening one if needed. A transaction is
+    // committed once its statements have read a batch's worth of source rows: a small build is
+    // one transaction, a large one commits every batch. A failure rolls the open one back.
+    bool write(const QString &sql, const QVariantList &params, qint64 sourceRows) {
+        if (!m_work) {
+            m_work.emplace(m_db);
+            if (!m_work->started()) {
+                const QString error = m_work->started().error();
+                m_work.reset();
+                return fail(error);
+            }
+        }
+        if (Status s = m_db.exec(sql, params); !s) {
+            m_work.reset();
+            return fail(s.error());
+        }
+        m_written += sourceRows;
+        return m_written >= std::max(1, m_options.batchRows) ? commit() : true;
+    }
+
     Result<std::vector<Key>> keyList(const Stage &stage) {
         auto rows = m_db.query(QStringLiteral("SELECT %1, count(*), %2 %3 GROUP BY %1 ORDER BY %1")
                                    .arg(stage.key, stage.label, stage.keySource),
@@ -201,16 +240,20 @@ private:
     WorkTableLock &m_lock;
     const WorkTableOptions &m_options;
     WorkTableRun &m_run;
+    std::optional<UnitOfWork> m_work;
+    qint64 m_written = 0; // source rows read in the open transaction
 };
 
 // Runs `body` and fills in the row counts, however it ended.
 template <class Fn>
 WorkTableRun runPass(Database &db, WorkTableLock &lock, const WorkTableOptions &options, int month,
-                 Fn &&body) {
+                     Fn &&body) {
     WorkTableRun run;
     Runner runner(db, lock, options, run);
     if (runner.check(month))
         body(runner);
+    // What a cancelled pass wrote stays; a failed statement already rolled its transaction back.
+    runner.commit();
     runner.count();
     return run;
 }
@@ -339,40 +382,46 @@ Stage beginningStage(const char *staging, const char *table, bool trace, int mon
     }
     s.insert = QStringLiteral("INSERT INTO %1 (%2) SELECT %3, 0, 0, 0, 0, 0, (total(drqty) + "
                               "total(repqty) + total(strdrqty)) - (total(strtraqty) + "
-                              "total(traqty))%4 FROM %5 WHERE 1")
+                              "total(traqty))%4 FROM %5")
                    .arg(QLatin1String(table), columns, group, extra, QLatin1String(staging));
     s.suffix = QStringLiteral(" GROUP BY ") + group;
-    s.key = QStringLiteral("itemcode");
-    s.label = QStringLiteral("min(areacode)");
-    s.keySource = QStringLiteral("FROM %1").arg(QLatin1String(staging));
+    s.whole = true;
     return s;
 }
 
-WorkTableRun stockMonth(Database &db, WorkTableLock &lock, int month, const QString &area, int year,
-                    const WorkTableOptions &options, bool trace) {
+template <class Sink>
+void stockMonthPass(Sink &r, int month, const QString &area, int year, bool trace) {
     const char *table = trace ? "tracer" : "inventory";
-    return runPass(db, lock, options, month, [&](Runner &r) {
-        if (!r.empty({table}))
+    if (!r.empty({table}))
+        return;
+    for (const StockKind *k : kStockKinds)
+        if (!r.run(stockStage(*k, trace ? StockPass::Trace : StockPass::Month, table, month, area,
+                              year)))
             return;
-        for (const StockKind *k : kStockKinds)
-            if (!r.run(stockStage(*k, trace ? StockPass::Trace : StockPass::Month, table, month,
-                                  area, year)))
-                return;
-    });
 }
 
-WorkTableRun stockBeginning(Database &db, WorkTableLock &lock, int month, const QString &area, int year,
-                        const WorkTableOptions &options, bool trace) {
+template <class Sink>
+void stockBeginningPass(Sink &r, int month, const QString &area, int year, bool trace) {
     const char *table = trace ? "tracer" : "inventory";
     const char *staging = trace ? "tracer2" : "inventory2";
-    return runPass(db, lock, options, month, [&](Runner &r) {
-        if (!r.empty({staging}))
+    if (!r.empty({staging}))
+        return;
+    for (const StockKind *k : kStockKinds)
+        if (!r.run(stockStage(*k, StockPass::Beginning, staging, month, area, year)))
             return;
-        for (const StockKind *k : kStockKinds)
-            if (!r.run(stockStage(*k, StockPass::Beginning, staging, month, area, year)))
-                return;
-        r.run(beginningStage(staging, table, trace, month, year));
-    });
+    r.run(beginningStage(staging, table, trace, month, year));
+}
+
+WorkTableRun stockMonth(Database &db, WorkTableLock &lock, int month, const QString &area, int year,
+                        const WorkTableOptions &options, bool trace) {
+    return runPass(db, lock, options, month,
+                   [&](Runner &r) { stockMonthPass(r, month, area, year, trace); });
+}
+
+WorkTableRun stockBeginning(Database &db, WorkTableLock &lock, int month, const QString &area,
+                            int year, const WorkTableOptions &options, bool trace) {
+    return runPass(db, lock, options, month,
+                   [&](Runner &r) { stockBeginningPass(r, month, area, year, trace); });
 }
 
 // ---- O.T.C., I.O.U. and cash ----------------------------------------------------------------
@@ -410,6 +459,18 @@ Stage traLineStage(const QString &table, const QString &columns, const QString &
     s.label = QStringLiteral("min(h.NameCode)");
     s.keySource = QStringLiteral("FROM tra h WHERE ") + where;
     s.keyParams = params;
+    return s;
+}
+
+// The balance-forwarded rows: a staging table summed per group, dated the first of the month.
+Stage summaryStage(const QString &insert, const QString &group, const QString &firstDay) {
+    Stage s;
+    s.caption = QStringLiteral("Generating I.D. Code...");
+    s.rowCaption = QStringLiteral("Generating I.D. Code ");
+    s.insert = insert;
+    s.suffix = QStringLiteral(" GROUP BY ") + group;
+    s.params = {firstDay};
+    s.whole = true;
     return s;
 }
 
@@ -511,298 +572,330 @@ QString cashTable(int status) {
 }
 
 WorkTableRun PutInventoryRep(Database &db, WorkTableLock &lock, int month, const QString &area,
-                         int year, const WorkTableOptions &options) {
+                             int year, const WorkTableOptions &options) {
     return stockMonth(db, lock, month, area, year, options, false);
 }
 
 WorkTableRun PutInventoryRepBal(Database &db, WorkTableLock &lock, int month, const QString &area,
-                            int year, const WorkTableOptions &options) {
+                                int year, const WorkTableOptions &options) {
     return stockBeginning(db, lock, month, area, year, options, false);
 }
 
 WorkTableRun PutInventoryTrace(Database &db, WorkTableLock &lock, int month, const QString &area,
-                           int year, const WorkTableOptions &options) {
+                               int year, const WorkTableOptions &options) {
     return stockMonth(db, lock, month, area, year, options, true);
 }
 
 WorkTableRun PutInventoryTraceBal(Database &db, WorkTableLock &lock, int month, const QString &area,
-                              int year, const WorkTableOptions &options) {
+                                  int year, const WorkTableOptions &options) {
     return stockBeginning(db, lock, month, area, year, options, true);
 }
 
+template <class Sink> void otcMonthPass(Sink &r, const WorkTableRequest &request) {
+    if (!r.empty({"otc"}))
+        return;
+    const int m = request.month, y = request.year;
+    Stage lines = traLineStage(
+        QStringLiteral("otc"), QLatin1String(kOtcColumns), otcLineSelect(), request,
+        QStringLiteral("h.statcode = ? AND h.Dates >= ? AND h.Dates < ? AND h.tratype = 'OTC'"),
+        {statusCode(request.status), firstOfMonth(y, m), firstOfNextMonth(y, m)},
+        QStringLiteral("val(l.ItemCode) <= %1").arg(QLatin1String(kStockLimit)));
+    lines.caption = QStringLiteral("Analyzing I.D. Code...");
+    lines.rowCaption = QStringLiteral("Analyzing I.D.Code ");
+    if (!r.run(lines))
+        return;
+    Stage payments = otcPayments("otc", request, firstOfMonth(y, m), firstOfNextMonth(y, m));
+    payments.caption = QStringLiteral("Payment of I.D. Code...");
+    payments.rowCaption = QStringLiteral("Payment of I.D. Code ");
+    r.run(payments);
+}
+
 WorkTableRun PutOTCMonth(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                     const WorkTableOptions &options) {
-    return runPass(db, lock, options, request.month, [&](Runner &r) {
-        if (!r.empty({"otc"}))
-            return;
-        const int m = request.month, y = request.year;
-        Stage lines = traLineStage(
-            QStringLiteral("otc"), QLatin1String(kOtcColumns), otcLineSelect(), request,
-            QStringLiteral("h.statcode = ? AND h.Dates >= ? AND h.Dates < ? AND h.tratype = 'OTC'"),
-            {statusCode(request.status), firstOfMonth(y, m), firstOfNextMonth(y, m)},
-            QStringLiteral("val(l.ItemCode) <= %1").arg(QLatin1String(kStockLimit)));
-        lines.caption = QStringLiteral("Analyzing I.D. Code...");
-        lines.rowCaption = QStringLiteral("Analyzing I.D.Code ");
-        if (!r.run(lines))
-            return;
-        Stage payments = otcPayments("otc", request, firstOfMonth(y, m), firstOfNextMonth(y, m));
-        payments.caption = QStringLiteral("Payment of I.D. Code...");
-        payments.rowCaption = QStringLiteral("Payment of I.D. Code ");
-        r.run(payments);
-    });
+                         const WorkTableOptions &options) {
+    return runPass(db, lock, options, request.month, [&](Runner &r) { otcMonthPass(r, request); });
+}
+
+template <class Sink> void otcBalancePass(Sink &r, const WorkTableRequest &request) {
+    if (!r.empty({"otc2"}))
+        return;
+    const int m = request.month, y = request.year;
+    const QString first = firstOfMonth(y, m);
+    const QString status = statusCode(request.status);
+    // Before the month of this year, or any earlier year: one range over the stored dates.
+    // January carries only its balance-forwarded lines (of any year's January) besides.
+    Stage lines =
+        m == 1 ? traLineStage(QStringLiteral("otc2"), QLatin1String(kOtcColumns), otcLineSelect(),
+                              request,
+                              QStringLiteral("h.statcode = ? AND h.tratype = 'OTC' AND "
+                                             "(month(h.Dates) = 1 OR h.Dates < ?)"),
+                              {status, first},
+                              QStringLiteral("((month(h.Dates) = 1 AND val(l.ItemCode) > "
+                                             "%1) OR h.Dates < ?)")
+                                  .arg(QLatin1String(kStockLimit)))
+               : traLineStage(QStringLiteral("otc2"), QLatin1String(kOtcColumns), otcLineSelect(),
+                              request,
+                              QStringLiteral("h.statcode = ? AND h.Dates < ? AND h.tratype = "
+                                             "'OTC'"),
+                              {status, first}, QString());
+    if (m == 1)
+        lines.params << first;
+    lines.caption = QStringLiteral("Analyzing Beg. Bal. of...");
+    lines.rowCaption = QStringLiteral("Analyzing Beg. Bal. of ");
+    if (!r.run(lines))
+        return;
+    Stage payments = otcPayments("otc2", request, QString(), first);
+    payments.caption = QStringLiteral("Beg. Bal. Payment of...");
+    payments.rowCaption = QStringLiteral("Beg. Bal. Payment of ");
+    if (!r.run(payments))
+        return;
+
+    const QString group = QStringLiteral("fdcode, fdname, typecode, TypeName, areacode, areadesc");
+    const Stage summary = summaryStage(
+        QStringLiteral(
+            "INSERT INTO otc (%1) SELECT %2, ?, ' Balance Forwarded', total(discamount), "
+            "total(payment), total(surcharge) FROM otc2")
+            .arg(QLatin1String(kOtcColumns), group),
+        group, first);
+    if (!r.run(summary))
+        return;
+
+    // Prior rebates: the status's rebates of the months before, of the area when one is
+    // chosen (of every area otherwise).
+    QString where = QStringLiteral("statcode = ? AND Monthz < ?");
+    QVariantList params{status, m};
+    if (!request.dealer.isEmpty()) {
+        where = QStringLiteral("fdcode = ? AND ") + where;
+        params.prepend(request.dealer);
+    }
+    if (!allAreas(request.area)) {
+        where += QStringLiteral(" AND areacode = ?");
+        params << request.area;
+    }
+    Stage prior;
+    prior.caption = QStringLiteral("Generating Rebates...");
+    prior.rowCaption = QStringLiteral("Rebates for I.D. Code ");
+    prior.insert =
+        QStringLiteral("INSERT INTO otc (%1) SELECT fdcode, fdname, typecode, TypeName, "
+                       "areacode, areadesc, ?, ' Balance Forwarded', CASE WHEN tot1 > 0 THEN "
+                       "-tot1 ELSE 0 END, 0, 0 FROM (SELECT sum(discamount) AS tot1, %2, "
+                       "statcode FROM rebates WHERE %3")
+            .arg(QLatin1String(kOtcColumns), group, where);
+    prior.suffix = QStringLiteral(" GROUP BY %1, statcode)").arg(group);
+    prior.params = QVariantList{first} + params;
+    prior.key = QStringLiteral("fdcode");
+    prior.label = QStringLiteral("min(fdcode)");
+    prior.keySource = QStringLiteral("FROM rebates WHERE ") + where;
+    prior.keyParams = params;
+    if (!r.run(prior))
+        return;
+
+    // Each rebate finds its dealer's rows: the work table has no statistics, and by its outlet
+    // the planner would read a thousand rows per rebate.
+    Stage month;
+    month.caption = QStringLiteral("Querying Rebates...");
+    month.rowCaption = QStringLiteral("Querying for I.D. Code ");
+    month.insert = QStringLiteral("INSERT INTO otc (%1) SELECT fdcode, fdname, typecode, "
+                                  "TypeName, areacode, areadesc, ?, 'REBATES', discamount, 0, "
+                                  "0 FROM (SELECT DISTINCT rebates.* FROM rebates CROSS JOIN "
+                                  "otc ON otc.fdcode = rebates.fdcode WHERE +otc.areacode = "
+                                  "rebates.areacode AND month(otc.Dates) = rebates.Monthz")
+                       .arg(QLatin1String(kOtcColumns));
+    month.suffix = QStringLiteral(")");
+    month.params = {first};
+    month.key = QStringLiteral("rebates.fdcode");
+    month.label = QStringLiteral("min(rebates.fdcode)");
+    month.keySource = QStringLiteral("FROM rebates");
+    r.run(month);
 }
 
 WorkTableRun PutOTCBalance(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                       const WorkTableOptions &options) {
-    return runPass(db, lock, options, request.month, [&](Runner &r) {
-        if (!r.empty({"otc2"}))
-            return;
-        const int m = request.month, y = request.year;
-        const QString first = firstOfMonth(y, m);
-        const QString status = statusCode(request.status);
-        // Before the month of this year, or any earlier year: one range over the stored dates.
-        // January carries only its balance-forwarded lines (of any year's January) besides.
-        Stage lines =
-            m == 1 ? traLineStage(QStringLiteral("otc2"), QLatin1String(kOtcColumns),
-                                  otcLineSelect(), request,
-                                  QStringLiteral("h.statcode = ? AND h.tratype = 'OTC' AND "
-                                                 "(month(h.Dates) = 1 OR h.Dates < ?)"),
-                                  {status, first},
-                                  QStringLiteral("((month(h.Dates) = 1 AND val(l.ItemCode) > "
-                                                 "%1) OR h.Dates < ?)")
-                                      .arg(QLatin1String(kStockLimit)))
-                   : traLineStage(QStringLiteral("otc2"), QLatin1String(kOtcColumns),
-                                  otcLineSelect(), request,
-                                  QStringLiteral("h.statcode = ? AND h.Dates < ? AND h.tratype = "
-                                                 "'OTC'"),
-                                  {status, first}, QString());
-        if (m == 1)
-            lines.params << first;
-        lines.caption = QStringLiteral("Analyzing Beg. Bal. of...");
-        lines.rowCaption = QStringLiteral("Analyzing Beg. Bal. of ");
-        if (!r.run(lines))
-            return;
-        Stage payments = otcPayments("otc2", request, QString(), first);
-        payments.caption = QStringLiteral("Beg. Bal. Payment of...");
-        payments.rowCaption = QStringLiteral("Beg. Bal. Payment of ");
-        if (!r.run(payments))
-            return;
+                           const WorkTableOptions &options) {
+    return runPass(db, lock, options, request.month,
+                   [&](Runner &r) { otcBalancePass(r, request); });
+}
 
-        const QString group =
-            QStringLiteral("fdcode, fdname, typecode, TypeName, areacode, areadesc");
-        Stage summary;
-        summary.caption = QStringLiteral("Generating I.D. Code...");
-        summary.rowCaption = QStringLiteral("Generating I.D. Code ");
-        summary.insert = QStringLiteral("INSERT INTO otc (%1) SELECT %2, ?, ' Balance Forwarded', "
-                                        "total(discamount), total(payment), total(surcharge) "
-                                        "FROM otc2 WHERE 1")
-                             .arg(QLatin1String(kOtcColumns), group);
-        summary.suffix = QStringLiteral(" GROUP BY ") + group;
-        summary.params = {first};
-        summary.key = QStringLiteral("fdcode");
-        summary.label = QStringLiteral("min(fdcode)");
-        summary.keySource = QStringLiteral("FROM otc2");
-        if (!r.run(summary))
-            return;
-
-        // Prior rebates: the status's rebates of the months before, of the area when one is
-        // chosen (of every area otherwise).
-        QString where = QStringLiteral("statcode = ? AND Monthz < ?");
-        QVariantList params{status, m};
-        if (!request.dealer.isEmpty()) {
-            where = QStringLiteral("fdcode = ? AND ") + where;
-            params.prepend(request.dealer);
-        }
-        if (!allAreas(request.area)) {
-            where += QStringLiteral(" AND areacode = ?");
-            params << request.area;
-        }
-        Stage prior;
-        prior.caption = QStringLiteral("Generating Rebates...");
-        prior.rowCaption = QStringLiteral("Rebates for I.D. Code ");
-        prior.insert =
-            QStringLiteral("INSERT INTO otc (%1) SELECT fdcode, fdname, typecode, TypeName, "
-                           "areacode, areadesc, ?, ' Balance Forwarded', CASE WHEN tot1 > 0 THEN "
-                           "-tot1 ELSE 0 END, 0, 0 FROM (SELECT sum(discamount) AS tot1, %2, "
-                           "statcode FROM rebates WHERE %3")
-                .arg(QLatin1String(kOtcColumns), group, where);
-        prior.suffix = QStringLiteral(" GROUP BY %1, statcode)").arg(group);
-        prior.params = QVariantList{first} + params;
-        prior.key = QStringLiteral("fdcode");
-        prior.label = QStringLiteral("min(fdcode)");
-        prior.keySource = QStringLiteral("FROM rebates WHERE ") + where;
-        prior.keyParams = params;
-        if (!r.run(prior))
-            return;
-
-        Stage month;
-        month.caption = QStringLiteral("Querying Rebates...");
-        month.rowCaption = QStringLiteral("Querying for I.D. Code ");
-        month.insert = QStringLiteral("INSERT INTO otc (%1) SELECT fdcode, fdname, typecode, "
-                                      "TypeName, areacode, areadesc, ?, 'REBATES', discamount, 0, "
-                                      "0 FROM (SELECT DISTINCT rebates.* FROM otc, rebates WHERE "
-                                      "otc.areacode = rebates.areacode AND month(otc.Dates) = "
-                                      "rebates.Monthz AND otc.fdcode = rebates.fdcode")
-                           .arg(QLatin1String(kOtcColumns));
-        month.suffix = QStringLiteral(")");
-        month.params = {first};
-        month.key = QStringLiteral("rebates.fdcode");
-        month.label = QStringLiteral("min(rebates.fdcode)");
-        month.keySource = QStringLiteral("FROM rebates");
-        r.run(month);
-    });
+template <class Sink> void iouMonthPass(Sink &r, const WorkTableRequest &request) {
+    if (!r.empty({"iou"}))
+        return;
+    // No status and no year: a month of the open yearly database.
+    Stage lines = iouLines(
+        "iou", request, QStringLiteral("month(h.Dates) = ? AND h.tratype = 'IOU'"), {request.month},
+        QStringLiteral("val(l.ItemCode) <= %1").arg(QLatin1String(kStockLimit)));
+    lines.caption = QStringLiteral("Analyzing I.D. Code...");
+    lines.rowCaption = QStringLiteral("Analyzing I.D.Code ");
+    if (!r.run(lines))
+        return;
+    Stage reps =
+        iouReplacements("iou", request, QStringLiteral("month(h.Dates) = ?"), {request.month});
+    reps.caption = QStringLiteral("Analyzing Rep. Code...");
+    reps.rowCaption = QStringLiteral("Replacement of I.D. Code ");
+    r.run(reps);
 }
 
 WorkTableRun PutIOUMonth(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                     const WorkTableOptions &options) {
-    return runPass(db, lock, options, request.month, [&](Runner &r) {
-        if (!r.empty({"iou"}))
-            return;
-        // No status and no year: a month of the open yearly database.
-        Stage lines =
-            iouLines("iou", request, QStringLiteral("month(h.Dates) = ? AND h.tratype = 'IOU'"),
-                     {request.month},
-                     QStringLiteral("val(l.ItemCode) <= %1").arg(QLatin1String(kStockLimit)));
-        lines.caption = QStringLiteral("Analyzing I.D. Code...");
-        lines.rowCaption = QStringLiteral("Analyzing I.D.Code ");
-        if (!r.run(lines))
-            return;
-        Stage reps =
-            iouReplacements("iou", request, QStringLiteral("month(h.Dates) = ?"), {request.month});
-        reps.caption = QStringLiteral("Analyzing Rep. Code...");
-        reps.rowCaption = QStringLiteral("Replacement of I.D. Code ");
-        r.run(reps);
-    });
+                         const WorkTableOptions &options) {
+    return runPass(db, lock, options, request.month, [&](Runner &r) { iouMonthPass(r, request); });
+}
+
+template <class Sink> void iouBalancePass(Sink &r, const WorkTableRequest &request) {
+    if (!r.empty({"iou2"}))
+        return;
+    const int m = request.month;
+    Stage lines =
+        m == 1
+            ? iouLines("iou2", request, QStringLiteral("month(h.Dates) = 1 AND h.tratype = 'IOU'"),
+                       {}, QStringLiteral("val(l.ItemCode) > %1").arg(QLatin1String(kStockLimit)))
+            : iouLines("iou2", request, QStringLiteral("month(h.Dates) < ? AND h.tratype = 'IOU'"),
+                       {m}, QString());
+    lines.caption = QStringLiteral("Analyzing Beg. Bal. of...");
+    lines.rowCaption = QStringLiteral("Analyzing Beg. Bal. of ");
+    if (!r.run(lines))
+        return;
+    Stage reps = iouReplacements("iou2", request, QStringLiteral("month(h.Dates) < ?"), {m});
+    reps.caption = QStringLiteral("Beg. Bal. Replacement of...");
+    reps.rowCaption = QStringLiteral("Beg. Bal. Replacement of ");
+    if (!r.run(reps))
+        return;
+    const QString group = QStringLiteral("fdcode, fdname, typecode, TypeName");
+    r.run(summaryStage(QStringLiteral("INSERT INTO iou (%1) SELECT %2, '', 'Balance Forwarded', ?, "
+                                      "'', '', 0, 0, 0, 0, total(discamount), 0, 0, "
+                                      "total(discamount2) FROM iou2")
+                           .arg(QLatin1String(kIouColumns), group),
+                       group, firstOfMonth(request.year, m)));
 }
 
 WorkTableRun PutIOUBalance(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                       const WorkTableOptions &options) {
-    return runPass(db, lock, options, request.month, [&](Runner &r) {
-        if (!r.empty({"iou2"}))
-            return;
-        const int m = request.month;
-        Stage lines =
-            m == 1
-                ? iouLines("iou2", request,
-                           QStringLiteral("month(h.Dates) = 1 AND h.tratype = 'IOU'"), {},
-                           QStringLiteral("val(l.ItemCode) > %1").arg(QLatin1String(kStockLimit)))
-                : iouLines("iou2", request,
-                           QStringLiteral("month(h.Dates) < ? AND h.tratype = 'IOU'"), {m},
-                           QString());
-        lines.caption = QStringLiteral("Analyzing Beg. Bal. of...");
-        lines.rowCaption = QStringLiteral("Analyzing Beg. Bal. of ");
-        if (!r.run(lines))
-            return;
-        Stage reps = iouReplacements("iou2", request, QStringLiteral("month(h.Dates) < ?"), {m});
-        reps.caption = QStringLiteral("Beg. Bal. Replacement of...");
-        reps.rowCaption = QStringLiteral("Beg. Bal. Replacement of ");
-        if (!r.run(reps))
-            return;
-        const QString group = QStringLiteral("fdcode, fdname, typecode, TypeName");
-        Stage summary;
-        summary.caption = QStringLiteral("Generating I.D. Code...");
-        summary.rowCaption = QStringLiteral("Generating I.D. Code ");
-        summary.insert = QStringLiteral("INSERT INTO iou (%1) SELECT %2, '', 'Balance Forwarded', "
-                                        "?, '', '', 0, 0, 0, 0, total(discamount), 0, 0, "
-                                        "total(discamount2) FROM iou2 WHERE 1")
-                             .arg(QLatin1String(kIouColumns), group);
-        summary.suffix = QStringLiteral(" GROUP BY ") + group;
-        summary.params = {firstOfMonth(request.year, m)};
-        summary.key = QStringLiteral("fdcode");
-        summary.label = QStringLiteral("min(fdcode)");
-        summary.keySource = QStringLiteral("FROM iou2");
-        r.run(summary);
-    });
+                           const WorkTableOptions &options) {
+    return runPass(db, lock, options, request.month,
+                   [&](Runner &r) { iouBalancePass(r, request); });
+}
+
+template <class Sink> void cashPass(Sink &r, const WorkTableRequest &request) {
+    if (!r.empty({request.status == 2 ? "cash2" : "cash"}))
+        return;
+    QString where = QStringLiteral("month(h.Dates) = ? AND h.tratype = 'CSH'");
+    // The F.D. table takes the cash sales of every status.
+    if (request.status == 2)
+        where = QStringLiteral("h.statcode = '2' AND ") + where;
+    Stage lines = traLineStage(
+        cashTable(request.status),
+        QStringLiteral("fdcode, fdname, typecode, TypeName, areacode, areadesc, Dates, TRANo, "
+                       "netamount, discount, discount2, discount3, discamount"),
+        QStringLiteral("SELECT h.NameCode, h.namedesc, i.typecode, i.itemtype, h.outcode, "
+                       "h.outdesc, h.Dates, h.TRANo, coalesce(l.NetAmount, 0), "
+                       "coalesce(h.discount, 0), coalesce(h.discount2, 1), "
+                       "coalesce(h.discount3, 0), %1")
+            .arg(lineValueSql("l.NetAmount", "h.discount", "h.discount2", "h.discount3")),
+        request, where, {request.month},
+        QStringLiteral("val(l.ItemCode) <= %1").arg(QLatin1String(kStockLimit)));
+    lines.caption = QStringLiteral("Analyzing I.D. Code...");
+    lines.rowCaption = QStringLiteral("Getting Cash Sales of ");
+    r.run(lines);
 }
 
 WorkTableRun PutCash(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                 const WorkTableOptions &options) {
-    const QString table = cashTable(request.status);
-    return runPass(db, lock, options, request.month, [&](Runner &r) {
-        if (!r.empty({request.status == 2 ? "cash2" : "cash"}))
-            return;
-        QString where = QStringLiteral("month(h.Dates) = ? AND h.tratype = 'CSH'");
-        QVariantList params{request.month};
-        // The F.D. table takes the cash sales of every status.
-        if (request.status == 2) {
-            where = QStringLiteral("h.statcode = '2' AND ") + where;
-        }
-        Stage lines = traLineStage(
-            table,
-            QStringLiteral("fdcode, fdname, typecode, TypeName, areacode, areadesc, Dates, TRANo, "
-                           "netamount, discount, discount2, discount3, discamount"),
-            QStringLiteral("SELECT h.NameCode, h.namedesc, i.typecode, i.itemtype, h.outcode, "
-                           "h.outdesc, h.Dates, h.TRANo, coalesce(l.NetAmount, 0), "
-                           "coalesce(h.discount, 0), coalesce(h.discount2, 1), "
-                           "coalesce(h.discount3, 0), %1")
-                .arg(lineValueSql("l.NetAmount", "h.discount", "h.discount2", "h.discount3")),
-            request, where, params,
-            QStringLiteral("val(l.ItemCode) <= %1").arg(QLatin1String(kStockLimit)));
-        lines.caption = QStringLiteral("Analyzing I.D. Code...");
-        lines.rowCaption = QStringLiteral("Getting Cash Sales of ");
-        r.run(lines);
-    });
+                     const WorkTableOptions &options) {
+    return runPass(db, lock, options, request.month, [&](Runner &r) { cashPass(r, request); });
+}
+
+namespace {
+
+// What the floor runs: each pass's statements whole, as plain text and values.
+class Collector {
+public:
+    bool empty(std::initializer_list<const char *> tables) {
+        for (const char *table : tables)
+            m_out.append({QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)), {}});
+        return true;
+    }
+    bool run(const Stage &stage) {
+        m_out.append({stage.insert + stage.suffix, stage.params});
+        return true;
+    }
+    bool stopped() const { return false; }
+    QList<PlainStatement> take() { return std::move(m_out); }
+
+private:
+    QList<PlainStatement> m_out;
+};
+
+// Both passes of a set in their order (the one cash pass), stopping where one stops.
+template <class Sink> void setPasses(Sink &r, const WorkTableRequest &q) {
+    const int m = q.month, y = q.year;
+    switch (q.set) {
+    case WorkTableSet::Inventory:
+    case WorkTableSet::Tracing: {
+        const bool trace = q.set == WorkTableSet::Tracing;
+        stockMonthPass(r, m, q.area, y, trace);
+        if (!r.stopped())
+            stockBeginningPass(r, m, q.area, y, trace);
+        break;
+    }
+    case WorkTableSet::Otc:
+        otcMonthPass(r, q);
+        if (!r.stopped())
+            otcBalancePass(r, q);
+        break;
+    case WorkTableSet::Iou:
+        iouMonthPass(r, q);
+        if (!r.stopped())
+            iouBalancePass(r, q);
+        break;
+    case WorkTableSet::Cash:
+        cashPass(r, q);
+        break;
+    }
+}
+
+// The sets in order under one runner, so that a small build is one transaction; with
+// `releaseLock` the lock is given back in the build's last transaction.
+WorkTableRun runSets(Database &db, WorkTableLock &lock, const QList<WorkTableRequest> &requests,
+                     const WorkTableOptions &options, bool releaseLock) {
+    WorkTableRun run;
+    Runner r(db, lock, options, run);
+    for (const WorkTableRequest &q : requests) {
+        if (!r.check(q.month))
+            break;
+        setPasses(r, q);
+        if (r.stopped())
+            break;
+    }
+    if (releaseLock)
+        if (Status s = lock.release(); !s && run.outcome.isDone())
+            r.fail(s.error());
+    r.commit();
+    r.count();
+    return run;
+}
+
+} // namespace
+
+QList<PlainStatement> plainStatements(const WorkTableRequest &request) {
+    Collector c;
+    setPasses(c, request);
+    return c.take();
 }
 
 WorkTableRun buildWorkTables(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                         const WorkTableOptions &options) {
-    WorkTableRun total;
-    auto add = [&](WorkTableRun run) {
-        for (const auto &entry : run.tables) {
-            bool found = false;
-            for (auto &mine : total.tables)
-                if (mine.first == entry.first)
-                    mine.second = entry.second, found = true;
-            if (!found)
-                total.tables.append(entry);
-        }
-        total.cancelled = run.cancelled;
-        total.outcome = run.outcome;
-        return run.ok();
-    };
-    const int m = request.month, y = request.year;
-    switch (request.set) {
-    case WorkTableSet::Inventory:
-        add(PutInventoryRep(db, lock, m, request.area, y, options)) &&
-            add(PutInventoryRepBal(db, lock, m, request.area, y, options));
-        break;
-    case WorkTableSet::Tracing:
-        add(PutInventoryTrace(db, lock, m, request.area, y, options)) &&
-            add(PutInventoryTraceBal(db, lock, m, request.area, y, options));
-        break;
-    case WorkTableSet::Otc:
-        add(PutOTCMonth(db, lock, request, options)) &&
-            add(PutOTCBalance(db, lock, request, options));
-        break;
-    case WorkTableSet::Iou:
-        add(PutIOUMonth(db, lock, request, options)) &&
-            add(PutIOUBalance(db, lock, request, options));
-        break;
-    case WorkTableSet::Cash:
-        add(PutCash(db, lock, request, options));
-        break;
-    }
-    // The balance pass added rows to the month pass's table: count them as they stand.
-    for (auto &entry : total.tables) {
-        auto n = db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(entry.first));
-        if (n)
-            entry.second = n->toLongLong();
-    }
-    return total;
+                             const WorkTableOptions &options) {
+    return runSets(db, lock, {request}, options, false);
 }
 
-WorkTableRun buildWorkTables(Database &db, const QString &user, const WorkTableRequest &request,
-                         const WorkTableOptions &options) {
+WorkTableRun buildWorkTables(Database &db, const QString &user,
+                             const QList<WorkTableRequest> &requests,
+                             const WorkTableOptions &options) {
     auto lock = WorkTableLock::take(db, user);
     if (!lock.isDone()) {
         WorkTableRun refused;
         refused.outcome = lock;
         return refused;
     }
-    WorkTableRun run = buildWorkTables(db, lock.value(), request, options);
-    if (Status s = lock.value().release(); !s && run.outcome.isDone())
-        run.outcome = Outcome::failed(s.error());
-    return run;
+    return runSets(db, lock.value(), requests, options, true);
+}
+
+WorkTableRun buildWorkTables(Database &db, const QString &user, const WorkTableRequest &request,
+                             const WorkTableOptions &options) {
+    return buildWorkTables(db, user, QList<WorkTableRequest>{request}, options);
 }
 
 } // namespace lumo

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QVariantList>
 
 #include <atomic>
 #include <functional>
@@ -15,9 +16,11 @@ namespace lumo {
 
 // The monthly work tables of the yearly database that the report templates read. Every pass
 // empties its table first, then fills it with INSERT ... SELECT statements over batches of the
-// source rows, one transaction per batch: the progress caption moves and the cancel flag is read
-// between batches. A cancelled pass leaves what it wrote; the next pass starts with an empty
-// table. A pass needs the work-table lock held (one builder at a time across workstations).
+// source rows: the progress caption moves and the cancel flag is read between batches. A
+// cancelled pass leaves what it wrote; the next pass starts with an empty
+// table. A transaction commits once it has read a batch's worth of source rows (a small build
+// is one transaction). A pass needs the work-table lock held (one builder at a time across
+// workstations).
 
 // The code of "ALL AREAS / OUTLETS".
 inline constexpr const char *kAllAreas = "XXXXXX";
@@ -48,7 +51,8 @@ struct WorkTableProgress {
 
 struct WorkTableOptions {
     // At each stage's start and before each batch. A window updates its bar and lets its
-    // pending events run here.
+    // pending events run here through letEventsThrough(): a small build may report while its
+    // one transaction is open, and events then wait for the commit.
     std::function<void(const WorkTableProgress &)> progress;
     // Read before every batch; once set, the pass stops and keeps what it wrote.
     const std::atomic_bool *cancel = nullptr;
@@ -66,35 +70,48 @@ struct WorkTableRun {
 
 // The single passes, each for month M (1..12), outlet or area code, and the year Y.
 WorkTableRun PutInventoryRep(Database &db, WorkTableLock &lock, int month, const QString &area,
-                         int year, const WorkTableOptions &options = {});
+                             int year, const WorkTableOptions &options = {});
 WorkTableRun PutInventoryRepBal(Database &db, WorkTableLock &lock, int month, const QString &area,
-                            int year, const WorkTableOptions &options = {});
+                                int year, const WorkTableOptions &options = {});
 WorkTableRun PutInventoryTrace(Database &db, WorkTableLock &lock, int month, const QString &area,
-                           int year, const WorkTableOptions &options = {});
+                               int year, const WorkTableOptions &options = {});
 WorkTableRun PutInventoryTraceBal(Database &db, WorkTableLock &lock, int month, const QString &area,
-                              int year, const WorkTableOptions &options = {});
+                                  int year, const WorkTableOptions &options = {});
 // O.T.C.: status 1 F.D., 2 C.B.C.; `dealer` non-empty for one dealer.
 WorkTableRun PutOTCMonth(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                     const WorkTableOptions &options = {});
+                         const WorkTableOptions &options = {});
 WorkTableRun PutOTCBalance(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                       const WorkTableOptions &options = {});
+                           const WorkTableOptions &options = {});
 WorkTableRun PutIOUMonth(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                     const WorkTableOptions &options = {});
+                         const WorkTableOptions &options = {});
 WorkTableRun PutIOUBalance(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                       const WorkTableOptions &options = {});
+                           const WorkTableOptions &options = {});
 // Fills `cash` (status 1: the dealers of every status) or `cash2` (status 2: C.B.C.s only);
 // with a dealer, that dealer's lines only.
 WorkTableRun PutCash(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                 const WorkTableOptions &options = {});
+                     const WorkTableOptions &options = {});
 
 // What the Reports area runs for a set: both passes in their order (inventory, tracing, O.T.C.,
 // I.O.U.), or the one cash pass. Stops at the first pass that fails or is cancelled.
 WorkTableRun buildWorkTables(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                         const WorkTableOptions &options = {});
-// The same, taking the lock for `user` first and giving it back after; refused with the
-// holder's message while another build holds the tables.
+                             const WorkTableOptions &options = {});
+// The same, taking the lock for `user` first and giving it back in the build's last
+// transaction; refused with the holder's message while another build holds the tables.
 WorkTableRun buildWorkTables(Database &db, const QString &user, const WorkTableRequest &request,
-                         const WorkTableOptions &options = {});
+                             const WorkTableOptions &options = {});
+// Several sets under one hold of the lock, in order (O.T.C., then cash).
+WorkTableRun buildWorkTables(Database &db, const QString &user,
+                             const QList<WorkTableRequest> &requests,
+                             const WorkTableOptions &options = {});
+
+// A build's statements as they would run without batches, lock or progress: each pass's
+// DELETE and one INSERT ... SELECT per stage over the whole source. The floor the benchmarks
+// measure the builders against.
+struct PlainStatement {
+    QString sql;
+    QVariantList params;
+};
+QList<PlainStatement> plainStatements(const WorkTableRequest &request);
 
 // The table a cash build fills: "cash" for F.D.s (status 1), "cash2" for C.B.C.s (status 2).
 QString cashTable(int status);

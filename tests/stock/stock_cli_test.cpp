@@ -2,6 +2,9 @@
 #include "stock_year.h"
 #include "users_fixture.h"
 
+#include "store/settings.h"
+
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -17,10 +20,9 @@ namespace {
 // A year, a users file with an encoder whose name code is the staff member, and a settings
 // folder of the test's own (so that the user's real settings never count).
 struct CliYear : StockYear {
-    QString users = test::copyUsersFile(files, QStringLiteral("stock-encoder"),
-                                        QStringLiteral("KVX"),
-                                        {{"encoder", "ENCODER", "pw", kStaff, 3}},
-                                        QStringLiteral("WIN98NEW.DLL"));
+    QString users = test::copyUsersFile(
+        files, QStringLiteral("stock-encoder"), QStringLiteral("KVX"),
+        {{"encoder", "ENCODER", "pw", kStaff, 3}}, QStringLiteral("WIN98NEW.DLL"));
     CliYear() { qputenv("XDG_CONFIG_HOME", files.path(QStringLiteral("config")).toUtf8()); }
 
     CliRun run(QStringList args) {
@@ -35,13 +37,14 @@ struct CliYear : StockYear {
 
 TEST(StockCli, AnEncoderSavesADRAddsLinesAndReadsTheStockAndTotals) {
     CliYear year;
-    const CliRun saved = year.run({"save-doc", "dr", "--number", "7", "--si", "SI-1", "--date",
-                                   "03/15/2010", "--to", "1", "--from", "2", "--discount", "10",
-                                   "--user", "encoder"});
+    const CliRun saved =
+        year.run({"save-doc", "dr", "--number", "7", "--si", "SI-1", "--date", "03/15/2010", "--to",
+                  "1", "--from", "2", "--discount", "10", "--user", "encoder"});
     ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
     EXPECT_EQ(saved.lines().value(0), "000007");
 
-    const CliRun line = year.run({"add-line", "dr", "7", "$00000123", "1", "3", "--discount", "10"});
+    const CliRun line =
+        year.run({"add-line", "dr", "7", "$00000123", "1", "3", "--discount", "10"});
     ASSERT_EQ(line.exitCode, 0) << line.err.toStdString();
     const QJsonObject l = CliYear::json(line);
     EXPECT_EQ(l.value("item").toString(), "00000123");
@@ -50,8 +53,7 @@ TEST(StockCli, AnEncoderSavesADRAddsLinesAndReadsTheStockAndTotals) {
     EXPECT_DOUBLE_EQ(l.value("gross").toDouble(), 450);
     EXPECT_DOUBLE_EQ(l.value("discount").toDouble(), 10);
     EXPECT_DOUBLE_EQ(l.value("net").toDouble(), 405);
-    const CliRun over =
-        year.run({"add-line", "dr", "7", "123", "000", "1", "--price", "12.333"});
+    const CliRun over = year.run({"add-line", "dr", "7", "123", "000", "1", "--price", "12.333"});
     ASSERT_EQ(over.exitCode, 0) << over.err.toStdString();
     EXPECT_DOUBLE_EQ(CliYear::json(over).value("gross").toDouble(), 12.33);
 
@@ -91,14 +93,13 @@ TEST(StockCli, RefusalsGiveThePanelsAndAreasMessagesAndExitOne) {
     const CliRun stock = year.run({"add-line", "str", "1", "123", "001", "1"});
     EXPECT_EQ(stock.exitCode, 1);
     EXPECT_EQ(CliYear::said(stock), "Sorry, only 0 left for this item. Add Delivery Receipt "
-                                   "items to increase inventory for this item.");
+                                    "items to increase inventory for this item.");
     const CliRun price = year.run({"add-line", "str", "1", "123", "009", "1"});
     EXPECT_EQ(price.exitCode, 1);
     EXPECT_EQ(CliYear::said(price),
               "Price Code 009 not found in library database. Re-check entries.");
     const CliRun sino = year.run({"save-doc", "rep", "--number", "1", "--si", "", "--date",
-                                  "2010-03-15", "--to", "1", "--from", "200", "--user",
-                                  "encoder"});
+                                  "2010-03-15", "--to", "1", "--from", "200", "--user", "encoder"});
     EXPECT_EQ(sino.exitCode, 1);
     EXPECT_EQ(CliYear::said(sino), "S.I. No. field should not be empty. Re-check entries.");
 
@@ -106,10 +107,30 @@ TEST(StockCli, RefusalsGiveThePanelsAndAreasMessagesAndExitOne) {
     EXPECT_EQ(year.run({"save-doc", "dr", "--number", "1"}).exitCode, 2);
 }
 
+// Without --users the run's user comes from the users file the settings name, as sign-in finds it:
+// the setting names the file itself, or (its default) the folder holding it.
+TEST(StockCli, TheUserIsFoundThroughTheSettingsUsersFile) {
+    CliYear year;
+    const QStringList save = {"--db",   year.path,    "--today", "03/20/2010", "save-doc",
+                              "rep",    "--number",   "5",       "--si",       "S",
+                              "--date", "03/15/2010", "--to",    "1",          "--from",
+                              "200",    "--user",     "encoder"};
+    for (const QString &passPath : {year.users, QFileInfo(year.users).absolutePath()}) {
+        SCOPED_TRACE(passPath.toStdString());
+        // Written where the command reads its settings (CliYear's own configuration folder).
+        Settings(year.files.path(QStringLiteral("config/VIZARED/VIZARED.ini")))
+            .setPassPath(passPath);
+        const CliRun saved = runCli(save);
+        EXPECT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+        year.db.exec(QStringLiteral("DELETE FROM rep"));
+    }
+}
+
 TEST(StockCli, ANumberInUseIsStoredUnderItsDerivedNumber) {
     CliYear year;
-    const QStringList save = {"save-doc", "rep", "--number", "123", "--si", "S", "--date",
-                              "03/15/2010", "--to", "1", "--from", "200", "--user", "encoder"};
+    const QStringList save = {"save-doc", "rep",    "--number",   "123",    "--si",
+                              "S",        "--date", "03/15/2010", "--to",   "1",
+                              "--from",   "200",    "--user",     "encoder"};
     EXPECT_EQ(year.run(save).lines().value(0), "000123");
     const CliRun second = year.run(save);
     ASSERT_EQ(second.exitCode, 0) << second.err.toStdString();
@@ -132,8 +153,8 @@ TEST(StockCli, BalancesOfADealer) {
     EXPECT_DOUBLE_EQ(b.value("rebates").toDouble(), 6.82);
     EXPECT_DOUBLE_EQ(b.value("otc_balance").toDouble(), 300);
     EXPECT_EQ(b.value("outlets").toString(), "TOWN A");
-    for (const char *key : {"surcharges", "otc_paid", "cash_sales", "iou", "iou_replaced",
-                            "iou_balance"})
+    for (const char *key :
+         {"surcharges", "otc_paid", "cash_sales", "iou", "iou_replaced", "iou_balance"})
         EXPECT_TRUE(b.contains(key)) << key;
 }
 

@@ -181,8 +181,8 @@ void KESOForm::buildButtons(QWidget *column) {
         auto *line = new QHBoxLayout;
         auto *arrow = new QLabel(QStringLiteral("-->"), column);
         arrow->setObjectName(QStringLiteral("Arrow(%1)").arg(n));
-        arrow->setStyleSheet(QStringLiteral("color: red; font-size: %1pt; font-weight: bold;")
-                                 .arg(kArrowPoints));
+        arrow->setStyleSheet(
+            QStringLiteral("color: red; font-size: %1pt; font-weight: bold;").arg(kArrowPoints));
         QSizePolicy keep = arrow->sizePolicy();
         keep.setRetainSizeWhenHidden(true);
         arrow->setSizePolicy(keep);
@@ -551,6 +551,20 @@ void KESOForm::showAreaTab(int n) {
     m_tab->setEnabled(true);
     m_titlePanel->setText(workareas::info(n).title);
     m_workRegion->show();
+    makeRoomForArea();
+}
+
+void KESOForm::makeRoomForArea() {
+    // The buttons are disabled while an area is open; on a small screen the area takes their
+    // room rather than hiding its fields behind a scroll bar the keyboard never moves.
+    bool shown = true;
+    if (m_openArea >= 0) {
+        const QMargins margins = m_workPanel->layout()->contentsMargins();
+        const int room = m_workPanel->width() - margins.left() - margins.right() -
+                         m_workPanel->layout()->spacing();
+        shown = room - m_buttonColumn->width() >= m_tab->minimumSizeHint().width();
+    }
+    m_buttonColumn->setVisible(shown);
 }
 
 void KESOForm::closeArea() {
@@ -562,6 +576,7 @@ void KESOForm::closeArea() {
         m_findPanel->setAccessKeyActive(false);
     }
     m_openArea = -1;
+    makeRoomForArea();
     showButtonsState();
     setButtonsEnabled(true);
     if (WorkArea *work = area(n))
@@ -830,6 +845,7 @@ void KESOForm::changeEvent(QEvent *event) {
 
 void KESOForm::resizeEvent(QResizeEvent *event) {
     QMainWindow::resizeEvent(event);
+    makeRoomForArea();
     placePanels();
 }
 

@@ -161,6 +161,8 @@ private:
     void initializes();
     void setButtonsEnabled(bool enabled);
     void showButtonsState();
+    // Hides the button column while an open area needs its room.
+    void makeRoomForArea();
     void showAreaTab(int n);
     void focusButton(int n, bool focused);
     void dateConfirmed(const workingdate::Outcome &outcome);
