@@ -128,7 +128,7 @@ Result<QString> proposeTraNumber(Database &db, const QString &trano);
 Outcome deleteTra(Database &db, const QString &trano);
 QString traDeleteQuestion(const QString &trano);
 
-// Removes the "º" mark from the personnel name of the T.R.A.
+// Removes the "º" mark from the personnel name of the T.R.A.; the "*" of its last statement stays.
 Status clearPreviewedMark(Database &db, const QString &trano);
 
 // The totals under the lines: gross = Σ net amounts, a = gross − gross × d1 / 100, less discount

@@ -7,7 +7,12 @@
 #include "store/formats.h"
 
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlRecord>
+
+#include <sqlite3.h>
+
+#include <memory>
 
 namespace lumo {
 
@@ -81,22 +86,104 @@ Result<BoundSql> bindSql(const TemplateQuery &query, const SqlCondition &where,
     return out;
 }
 
+Result<ReportRows> queryFailed(const TemplateQuery &query, const QString &why) {
+    return Result<ReportRows>::failure(
+        QStringLiteral("The query %1 failed: %2").arg(query.name, why));
+}
+
+bool bind(sqlite3_stmt *stmt, int index, const QVariant &v) {
+    if (v.isNull())
+        return sqlite3_bind_null(stmt, index) == SQLITE_OK;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::Bool:
+        return sqlite3_bind_int64(stmt, index, v.toLongLong()) == SQLITE_OK;
+    case QMetaType::Double:
+        return sqlite3_bind_double(stmt, index, v.toDouble()) == SQLITE_OK;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = v.toByteArray();
+        return sqlite3_bind_blob(stmt, index, bytes.constData(), int(bytes.size()),
+                                 SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    default: {
+        const QByteArray text = v.toString().toUtf8();
+        return sqlite3_bind_text(stmt, index, text.constData(), int(text.size()),
+                                 SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    }
+}
+
+// The rows are read straight from the engine, each value as the Qt driver gives it (a whole
+// number, a real, a text, bytes; a missing value as a null text): a long list reads tens of
+// thousands of rows, and the driver's per-value round trip costs more than the query.
 Result<ReportRows> runQuery(Database &db, const TemplateQuery &query, const BoundSql &bound) {
-    auto q = db.readOnlyQuery(bound.sql, bound.params);
-    if (!q)
-        return Result<ReportRows>::failure(
-            QStringLiteral("The query %1 failed: %2").arg(query.name, q.error()));
+    // Whatever keeps the statement from running is told as the driver tells it.
+    auto refused = [&] {
+        auto q = db.readOnlyQuery(bound.sql, bound.params);
+        return queryFailed(query, q ? QStringLiteral("the statement could not be read.") : q.error());
+    };
+    const QVariant handle = db.isOpen() ? db.handle().driver()->handle() : QVariant();
+    sqlite3 *raw = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+                       ? *static_cast<sqlite3 *const *>(handle.constData())
+                       : nullptr;
+    if (!raw)
+        return refused();
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray sql = bound.sql.toUtf8();
+    const char *tail = nullptr;
+    if (sqlite3_prepare_v2(raw, sql.constData(), int(sql.size()), &stmt, &tail) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return refused();
+    }
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> owned(stmt, sqlite3_finalize);
+    // One statement only: whatever follows it would never be checked.
+    const QByteArray rest =
+        tail ? QByteArray(tail, sql.constData() + sql.size() - tail).trimmed() : QByteArray();
+    if (!stmt || !sqlite3_stmt_readonly(stmt) || !rest.isEmpty())
+        return refused();
     ReportRows rows;
-    const QSqlRecord record = q->record();
-    for (int i = 0; i < record.count(); ++i)
-        rows.columns << record.fieldName(i);
-    while (q->next()) {
+    // Named as the driver names them.
+    for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+        rows.columns << QString::fromUtf8(sqlite3_column_name(stmt, c)).remove(QLatin1Char('"'));
+    if (sqlite3_bind_parameter_count(stmt) != bound.params.size())
+        return refused();
+    for (int i = 0; i < bound.params.size(); ++i)
+        if (!bind(stmt, i + 1, bound.params[i]))
+            return refused();
+    const int columns = int(rows.columns.size());
+    const QVariant nullText{QMetaType::fromType<QString>()};
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         QVariantList row;
-        row.reserve(rows.columns.size());
-        for (int i = 0; i < rows.columns.size(); ++i)
-            row << q->value(i);
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c) {
+            switch (sqlite3_column_type(stmt, c)) {
+            case SQLITE_INTEGER:
+                row << QVariant(qlonglong(sqlite3_column_int64(stmt, c)));
+                break;
+            case SQLITE_FLOAT:
+                row << QVariant(sqlite3_column_double(stmt, c));
+                break;
+            case SQLITE_NULL:
+                row << nullText;
+                break;
+            case SQLITE_BLOB:
+                row << QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, c)),
+                                           sqlite3_column_bytes(stmt, c)));
+                break;
+            default: {
+                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
+                row << QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt, c)));
+                break;
+            }
+            }
+        }
         rows.rows << row;
     }
+    if (rc != SQLITE_DONE)
+        return queryFailed(query, QString::fromUtf8(sqlite3_errmsg(raw)));
     return rows;
 }
 

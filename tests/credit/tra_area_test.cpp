@@ -310,6 +310,18 @@ TEST_F(TraAreaTest, ATakenNumberIsProposedWithALetterAndAConsultantOfStatusThree
     EXPECT_EQ(stored("SELECT tratype || '|' || ifnull(UpCode, '') FROM tra WHERE TRANo = '00005A'"), "XXX|");
     ASSERT_TRUE(area->itemPanel()->isOpen());
     EXPECT_FALSE(area->typeBlink()->isRunning()) << "adding items stops the blinking";
+    key(Qt::Key_Escape);
+
+    // Quick-save: a scanned member card saves at once.
+    key(Qt::Key_F3);
+    EXPECT_EQ(area->fieldLabel(TraMemberField)->text(), "*Nam&e");
+    key(Qt::Key_F9);
+    EXPECT_EQ(field(TraNoField)->text(), "000006");
+    ASSERT_EQ(focus(), field(TraMemberField));
+    enter("$000008");
+    EXPECT_EQ(stored("SELECT NameCode || '|' || tratype FROM tra WHERE TRANo = '000006'"),
+              "000008|XXX");
+    EXPECT_TRUE(area->itemPanel()->isOpen());
 }
 
 TEST_F(TraAreaTest, F7InTheMemberGridChecksTheListedTrasOfTheMemberFoundByTyping) {

@@ -859,10 +859,13 @@ void TraArea::save() {
         setText(TraNoField, n);
         m_lastSaved = n;
     }
-    if (!m_presenter.present(*saved, texts))
-        return;
-    if (!saved->value().dueWindowFound)
+    const bool done = m_presenter.present(*saved, texts);
+    if (done && !saved->value().dueWindowFound)
         dialogs().warning(dueDateWarning());
+    // Without a window manager the area's window would stay inactive behind the closed boxes.
+    window()->activateWindow();
+    if (!done)
+        return;
     if (update)
         focusButton(AddItem);
     else if (m_shown)

@@ -2,11 +2,14 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 
 #include <vector>
 
@@ -20,8 +23,17 @@ QRectF scaled(const QRectF &mm, double k) {
     return QRectF(mm.x() * k, mm.y() * k, mm.width() * k, mm.height() * k);
 }
 
+// A text shaped once and drawn wherever it recurs: a list repeats its codes, dates and
+// amounts on every page, and shaping costs more than drawing.
+struct ShapedText {
+    QList<QGlyphRun> runs; // positions from the start of the baseline
+    bool seen = false;     // drawn before: shaped the next time
+    double width = -1;     // measured when an alignment first needs it
+};
+
 // The painter's font and pen change only when an item needs another one: a page of a list
-// has a few fonts and one pen, and every change is written into a PDF.
+// has a few fonts and one pen, and every change is written into a PDF. It lasts for every
+// page of one drawing, so that its shaped texts serve them all.
 class PageState {
 public:
     PageState(QPainter &painter, double dotsPerMm)
@@ -30,6 +42,47 @@ public:
         // Point sizes are physical; the device's own dpi would scale them a second time.
         , m_pointScale(kMmPerPoint * dotsPerMm * 72.0 /
                        (painter.device() ? painter.device()->logicalDpiY() : 96)) {}
+
+    // A new page starts with the painter's own font and pen.
+    void newPage() {
+        m_current = -1;
+        m_penWidth = -1;
+    }
+
+    // The shaped text, or null the first time it is seen: a text drawn once is drawn as it
+    // comes, since shaping it apart costs more than drawing it.
+    ShapedText &shaped(const QString &text) {
+        Font &f = m_fonts[m_current];
+        auto it = f.shaped.find(text);
+        if (it == f.shaped.end())
+            return *f.shaped.insert(text, ShapedText{});
+        ShapedText &s = *it;
+        if (!s.seen) {
+            s.seen = true;
+            return s;
+        }
+        if (s.runs.isEmpty()) {
+            QTextLayout layout(text, f.font, m_painter.device());
+            layout.beginLayout();
+            const QTextLine line = layout.createLine();
+            layout.endLayout();
+            const QPointF origin(0, line.ascent());
+            s.runs = layout.glyphRuns();
+            for (QGlyphRun &run : s.runs) {
+                QList<QPointF> positions = run.positions();
+                for (QPointF &p : positions)
+                    p -= origin;
+                run.setPositions(positions);
+            }
+        }
+        return s;
+    }
+
+    double width(ShapedText &s, const QString &text) {
+        if (s.width < 0)
+            s.width = m_fonts[m_current].metrics.horizontalAdvance(text);
+        return s.width;
+    }
 
     const QFontMetricsF &font(const PageItem &item) {
         const Key key{item.fontFamily, item.fontSize, item.bold, item.italic};
@@ -43,7 +96,7 @@ public:
                 font.setBold(item.bold);
                 font.setItalic(item.italic);
                 font.setPointSizeF(item.fontSize * m_pointScale);
-                m_fonts.push_back({key, font, QFontMetricsF(font, m_painter.device())});
+                m_fonts.push_back({key, font, QFontMetricsF(font, m_painter.device()), {}});
                 m_current = int(m_fonts.size()) - 1;
             }
             m_painter.setFont(m_fonts[m_current].font);
@@ -74,6 +127,7 @@ private:
         Key key;
         QFont font;
         QFontMetricsF metrics;
+        QHash<QString, ShapedText> shaped;
     };
     QPainter &m_painter;
     double m_k;
@@ -89,13 +143,17 @@ void drawText(QPainter &painter, PageState &state, const PageItem &item, const Q
     if (item.text.isEmpty())
         return;
     const QFontMetricsF &metrics = state.font(item);
+    ShapedText &shaped = state.shaped(item.text);
     double x = box.left();
     if (item.align & (Qt::AlignRight | Qt::AlignHCenter)) {
-        const double width = metrics.horizontalAdvance(item.text);
+        const double width = state.width(shaped, item.text);
         x = item.align & Qt::AlignRight ? box.right() - width : box.center().x() - width / 2;
     }
     const double baseline = box.center().y() + (metrics.ascent() - metrics.descent()) / 2;
-    painter.drawText(QPointF(x, baseline), item.text);
+    if (shaped.runs.isEmpty())
+        painter.drawText(QPointF(x, baseline), item.text);
+    for (const QGlyphRun &run : shaped.runs)
+        painter.drawGlyphRun(QPointF(x, baseline), run);
 }
 
 void drawBarcode(QPainter &painter, PageState &state, const PageItem &item, const QRectF &box,
@@ -116,16 +174,13 @@ void drawBarcode(QPainter &painter, PageState &state, const PageItem &item, cons
     painter.fillPath(path, Qt::black);
 }
 
-} // namespace
-
-void paintReportPage(QPainter &painter, const ReportDocument &doc, int page, double k) {
-    if (page < 0 || page >= doc.pages.size())
-        return;
+void paintPage(QPainter &painter, PageState &state, const ReportDocument &doc, int page,
+               double k) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setBrush(Qt::NoBrush);
-    PageState state(painter, k);
+    state.newPage();
     state.pen(0);
     for (const PageItem &item : doc.pages[page].items) {
         const QRectF box = scaled(item.rect, k);
@@ -149,6 +204,15 @@ void paintReportPage(QPainter &painter, const ReportDocument &doc, int page, dou
     painter.restore();
 }
 
+} // namespace
+
+void paintReportPage(QPainter &painter, const ReportDocument &doc, int page, double k) {
+    if (page < 0 || page >= doc.pages.size())
+        return;
+    PageState state(painter, k);
+    paintPage(painter, state, doc, page, k);
+}
+
 Status paintReport(QPagedPaintDevice &device, const ReportDocument &doc) {
     const QSizeF portrait = doc.landscape ? doc.pageSize.transposed() : doc.pageSize;
     const QPageLayout layout(QPageSize(portrait, QPageSize::Millimeter),
@@ -160,10 +224,11 @@ Status paintReport(QPagedPaintDevice &device, const ReportDocument &doc) {
     if (!painter.begin(&device))
         return Status::failure(QStringLiteral("The report could not be opened for drawing."));
     const double dotsPerMm = device.logicalDpiX() / 25.4;
+    PageState state(painter, dotsPerMm);
     for (int p = 0; p < doc.pages.size(); ++p) {
         if (p > 0 && !device.newPage())
             return Status::failure(QStringLiteral("A new page could not be started."));
-        paintReportPage(painter, doc, p, dotsPerMm);
+        paintPage(painter, state, doc, p, dotsPerMm);
     }
     if (!painter.end())
         return Status::failure(QStringLiteral("The report could not be finished."));

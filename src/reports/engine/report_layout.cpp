@@ -340,10 +340,15 @@ private:
                 if (ok)
                     a.value += d;
             } else if (a.distinct) {
-                if (!v.isNull() && !v.toString().isEmpty() && !a.seen.contains(groupKey(v))) {
-                    a.seen.insert(groupKey(v));
+                if (v.isNull())
+                    continue;
+                const QString text = v.toString();
+                if (text.isEmpty())
+                    continue;
+                const qsizetype before = a.seen.size();
+                a.seen.insert(text.toUpper());
+                if (a.seen.size() != before)
                     a.value += 1;
-                }
             } else if (!v.isNull() && !v.toString().isEmpty()) {
                 a.value += 1;
             }
@@ -613,10 +618,10 @@ private:
                 const QStringList &texts = lines[i];
                 const double step = TextMeasure::lineHeight(ci.font.pointSize);
                 for (int l = 0; l < texts.size(); ++l) {
-                    PageItem line = p;
+                    PageItem line = l + 1 < texts.size() ? p : std::move(p);
                     line.rect.translate(0, l * step);
                     line.text = texts[l];
-                    page.items << line;
+                    page.items << std::move(line);
                 }
                 continue;
             }
@@ -643,7 +648,7 @@ private:
                 break;
             }
             }
-            page.items << p;
+            page.items << std::move(p);
         }
     }
 
@@ -677,7 +682,7 @@ private:
                 carried = &inst.totals;
             }
             drawBand(page, m_tpl.pageFooter, bodyBottom(), {lastRow, carried, p});
-            doc.pages << page;
+            doc.pages << std::move(page);
         }
         return doc;
     }

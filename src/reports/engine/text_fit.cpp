@@ -52,16 +52,12 @@ TextMeasure::TextMeasure() = default;
 TextMeasure::~TextMeasure() = default;
 
 TextMeasure::Face &TextMeasure::face(const TextFont &font) const {
-    const QString key = font.family + QLatin1Char(font.bold ? 'B' : '-') +
-                        QLatin1Char(font.italic ? 'I' : '-');
-    if (m_lastFace && key == m_lastKey)
-        return *m_lastFace;
-    auto it = m_faces.find(key);
-    if (it == m_faces.end())
-        it = m_faces.insert(key, std::make_shared<Face>(font));
-    m_lastKey = key;
-    m_lastFace = it->get();
-    return *m_lastFace;
+    // A report has a handful of faces, asked for once or more for every text it shows.
+    for (const auto &[known, face] : m_faces)
+        if (known.bold == font.bold && known.italic == font.italic && known.family == font.family)
+            return *face;
+    m_faces.emplace_back(font, std::make_unique<Face>(font));
+    return *m_faces.back().second;
 }
 
 double TextMeasure::width(const QString &text, const TextFont &font) const {

@@ -5,6 +5,8 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace lumo {
 
@@ -40,9 +42,7 @@ public:
 private:
     struct Face;
     Face &face(const TextFont &font) const;
-    mutable QHash<QString, std::shared_ptr<Face>> m_faces;
-    mutable Face *m_lastFace = nullptr;
-    mutable QString m_lastKey;
+    mutable std::vector<std::pair<TextFont, std::unique_ptr<Face>>> m_faces;
 };
 
 // The visible mark of a text shortened to fit its column.

@@ -9,6 +9,8 @@
 #include <QVector>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 namespace lumo {
 
@@ -255,25 +257,34 @@ struct ValueFormat::Picture {
         const double scale = std::pow(10.0, decimals);
         const double scaled = std::floor(std::fabs(v) * scale + 0.5 + 1e-7);
         const bool negative = v < 0 && scaled > 0;
-        QString digits = QString::number(scaled, 'f', 0);
-        if (digits.size() <= decimals)
-            digits = QString(decimals - digits.size() + 1, QLatin1Char('0')) + digits;
-        QString whole = digits.left(digits.size() - decimals);
-        const QString fraction = digits.right(decimals);
-        if (whole == QLatin1String("0") && minDigits == 0)
+        // Built in place: a list formats an amount on every row.
+        char buf[400];
+        int n = std::snprintf(buf, sizeof buf, "%.0f", scaled);
+        if (n <= 0 || n >= int(sizeof buf))
+            return plainText(value);
+        std::string digits(buf, size_t(n));
+        if (int(digits.size()) <= decimals)
+            digits.insert(0, size_t(decimals - int(digits.size()) + 1), '0');
+        std::string whole = digits.substr(0, digits.size() - size_t(decimals));
+        if (whole == "0" && minDigits == 0)
             whole.clear();
-        if (whole.size() < minDigits)
-            whole = QString(minDigits - whole.size(), QLatin1Char('0')) + whole;
+        if (int(whole.size()) < minDigits)
+            whole.insert(0, size_t(minDigits - int(whole.size())), '0');
         if (grouping)
             for (int i = int(whole.size()) - 3; i > 0; i -= 3)
-                whole.insert(i, QLatin1Char(','));
-        QString out = prefix;
+                whole.insert(size_t(i), 1, ',');
+        QString out;
+        out.reserve(prefix.size() + qsizetype(whole.size()) + decimals + 2 + suffix.size());
+        out += prefix;
         if (negative)
             out += QLatin1Char('-');
-        out += whole;
-        if (decimals > 0)
-            out += QLatin1Char('.') + fraction;
-        return out + suffix;
+        out += QLatin1String(whole.data(), qsizetype(whole.size()));
+        if (decimals > 0) {
+            out += QLatin1Char('.');
+            out += QLatin1String(digits.data() + digits.size() - decimals, decimals);
+        }
+        out += suffix;
+        return out;
     }
 };
 
