@@ -145,13 +145,15 @@ int report(const Invocation &inv) {
             !s)
             return fail(s.error());
     }
+    // Held until the pages are written: no other build empties the tables meanwhile.
+    std::optional<WorkTableLock> lock;
     if (build) {
         auto db = Database::open(year);
         if (!db)
             return fail(db.error());
         const BuildRun run =
             buildWorkTables(*db, *build, builderName(inv.option(QStringLiteral("--user"))),
-                            terminalBuildProgress());
+                            terminalBuildProgress(), &lock);
         if (run.cancelled)
             return fail(QStringLiteral("Generation cancelled; no report was made."));
         if (!run.outcome.isDone())

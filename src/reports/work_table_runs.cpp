@@ -13,7 +13,7 @@ QString builderName(const QString &userName) {
 }
 
 BuildRun buildWorkTables(Database &db, const monthly::Build &build, const QString &holder,
-                         const BuildProgress &progress) {
+                         const BuildProgress &progress, std::optional<WorkTableLock> *held) {
     WorkTableOptions options;
     options.cancel = progress.cancel;
     if (progress.report)
@@ -50,8 +50,21 @@ BuildRun buildWorkTables(Database &db, const monthly::Build &build, const QStrin
         request.year = build.year;
         requests << request;
     }
-    const WorkTableRun run = buildWorkTables(db, holder, requests, options);
-    return {run.outcome, run.cancelled};
+    if (!held) {
+        const WorkTableRun run = buildWorkTables(db, holder, requests, options);
+        return {run.outcome, run.cancelled};
+    }
+    // The caller keeps the lock until its report has read the tables.
+    auto lock = WorkTableLock::take(db, holder);
+    if (!lock.isDone())
+        return {Outcome(lock), false};
+    for (const WorkTableRequest &request : requests) {
+        const WorkTableRun run = buildWorkTables(db, lock.value(), request, options);
+        if (!run.ok())
+            return {run.outcome, run.cancelled};
+    }
+    held->emplace(std::move(lock.value()));
+    return {Outcome::done(), false};
 }
 
 } // namespace lumo

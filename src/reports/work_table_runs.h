@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/monthly_reports.h"
+#include "reports/work_table_lock.h"
 #include "store/database.h"
 #include "store/outcome.h"
 
@@ -8,6 +9,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 
 namespace lumo {
 
@@ -27,8 +29,11 @@ QString builderName(const QString &userName);
 
 // Empties and refills the work tables the plan's report reads, under the one-build-at-a-time
 // lock (reports/work_table_lock.h), as the Reports area and the command line run them: the
-// builders of reports/work_tables.h for the plan's tables in order (O.T.C. before cash).
+// builders of reports/work_tables.h for the plan's tables in order (O.T.C. before cash). With
+// `held`, a build that ends well leaves the lock there instead of giving it back, so that the
+// report reads the tables before another workstation can rebuild them.
 BuildRun buildWorkTables(Database &db, const monthly::Build &build, const QString &holder,
-                         const BuildProgress &progress);
+                         const BuildProgress &progress,
+                         std::optional<WorkTableLock> *held = nullptr);
 
 } // namespace lumo

@@ -2,8 +2,10 @@
 #include "main_window_steps.h"
 #include "scripted_dialogs.h"
 
+#include "rebates/ui/rebates_panel.h"
 #include "reports/report_options.h"
 #include "reports/ui/reports_area.h"
+#include "reports/work_table_lock.h"
 #include "shell/session.h"
 #include "shell/ui/keso_form.h"
 #include "shell/work_areas.h"
@@ -20,6 +22,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -280,6 +284,71 @@ TEST_F(ReportsAreaTest, AdditionalReportsAndTheQuestionsOfTheMonthlyOptions) {
         EXPECT_FALSE(area()->monthPanel()->isVisible());
     }
     EXPECT_TRUE(runs.empty());
+}
+
+TEST_F(ReportsAreaTest, ComputeRebatesBuildsClearsOrphansAndOpensThePanel) {
+    // March at BATANGAS: one F.D. sale, a rebate of a dealer who has no T.R.A. any more.
+    year.exec("INSERT INTO typez VALUES ('02', 'COSMETICS')");
+    year.exec("INSERT INTO items VALUES ('00001234', 'LIPSTICK', '01', 'LIPS', '02', "
+              "'COSMETICS')");
+    year.exec("INSERT INTO tra (TRANo, Dates, outcode, outdesc, NameCode, namedesc, statcode, "
+              "tratype) VALUES ('000777', '2010-03-02', '000001', 'BATANGAS', '000011', "
+              "'SANTOS, MARIA', '1', 'OTC')");
+    year.exec("INSERT INTO tradetails (ItemCode, NetAmount, TRANo) VALUES ('00001234', 500, "
+              "'000777')");
+    year.exec("INSERT INTO rebates (fdcode, fdname, statcode, monthz) VALUES ('000012', "
+              "'GONE, ANA', '1', 3)");
+    openWindow(user(3));
+    area()->option(10)->setChecked(true);
+    area()->option(10)->setFocus();
+    key(Qt::Key_F4);
+    key(Qt::Key_F2);
+    key(Qt::Key_Down);
+    dialogs.answer(Dialogs::Answer::Yes); // F.D.
+    dialogs.answer(Dialogs::Answer::Yes); // clear the orphan
+    key(Qt::Key_Return);
+    EXPECT_EQ(dialogs.texts("question"),
+              QStringList({"Select Output...\n          YES = F.D.\n          NO = C.B.C.",
+                           "T.R.A. Record of GONE, ANA has been deleted.\nDo you want to clear "
+                           "his/her recorded rebates too?"}));
+    EXPECT_EQ(*working.scalar("SELECT count(*) FROM rebates"), 0);
+
+    RebatesPanel *panel = area()->rebatesPanel();
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_FALSE(form->kesoTab()->tabBar()->isEnabled());
+    EXPECT_FALSE(menuShown());
+    EXPECT_EQ(panel->title()->text(), "F.D. REBATES FOR THE MONTH OF MARCH");
+    EXPECT_EQ(focus(), panel->typeList());
+    ASSERT_EQ(panel->dealerList()->count(), 1);
+    EXPECT_EQ(panel->dealerList()->item(0)->text(), "SANTOS, MARIA-000011");
+
+    panel->doneButton()->click();
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(form->kesoTab()->tabBar()->isEnabled());
+    EXPECT_TRUE(menuShown());
+    EXPECT_EQ(buttonStates(), kIdle);
+    EXPECT_TRUE(runs.empty());
+}
+
+TEST_F(ReportsAreaTest, TheWorkTablesStayLockedUntilTheReportHasReadThem) {
+    openWindow(user(3));
+    std::vector<bool> heldWhileRunning;
+    area()->setReportRunner([this, &heldWhileRunning](const ReportRequest &r) {
+        runs.push_back(r);
+        auto holder = WorkTableLock::holder(working);
+        heldWhileRunning.push_back(holder.ok() && holder->has_value());
+    });
+    area()->option(8)->setChecked(true);
+    area()->option(8)->setFocus();
+    key(Qt::Key_F4);
+    key(Qt::Key_F2);
+    key(Qt::Key_Return); // all areas
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].number, 24);
+    EXPECT_EQ(heldWhileRunning, std::vector<bool>({true}));
+    auto after = WorkTableLock::holder(working);
+    ASSERT_TRUE(after.ok());
+    EXPECT_FALSE(after->has_value());
 }
 
 TEST_F(ReportsAreaTest, PostingPanelIsForDevelopersAndTheLevelFourSuperUser) {

@@ -57,6 +57,9 @@ RebatesPanel::RebatesPanel(std::function<Result<Database>()> connection,
         m_captions[i]->setBuddy(m_lists[i]);
         lists->addWidget(m_lists[i], 2, i);
     }
+    lists->setColumnStretch(Types, 1);
+    lists->setColumnStretch(Areas, 2);
+    lists->setColumnStretch(Dealers, 2);
     // Long area and dealer names scroll sideways (10000 twips).
     for (int i : {Areas, Dealers})
         m_lists[i]->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -84,6 +87,7 @@ RebatesPanel::RebatesPanel(std::function<Result<Database>()> connection,
     marks->addWidget(m_mode);
     marks->addWidget(m_posted);
     box->addLayout(marks);
+    box->addStretch(1);
     body->addWidget(m_formulaBox, 1);
     m_formulaBox->hide();
     m_formulaBox->installEventFilter(this);

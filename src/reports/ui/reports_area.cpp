@@ -440,7 +440,7 @@ void ReportsArea::chooseArea() {
     finish();
 }
 
-bool ReportsArea::buildTables(const monthly::Plan &plan) {
+bool ReportsArea::buildTables(const monthly::Plan &plan, std::optional<WorkTableLock> *held) {
     if (!plan.build)
         return true;
     auto db = m_session.openWorkingDatabase();
@@ -455,8 +455,8 @@ bool ReportsArea::buildTables(const monthly::Plan &plan) {
         m_monthProgress->setValue(int(percent));
         letEventsThrough();
     };
-    const BuildRun run =
-        buildWorkTables(*db, *plan.build, builderName(m_session.currentUser().userName), progress);
+    const BuildRun run = buildWorkTables(
+        *db, *plan.build, builderName(m_session.currentUser().userName), progress, held);
     if (run.cancelled || m_cancel)
         return false;
     if (run.outcome.isRefused() || run.outcome.isInUse()) {
@@ -471,7 +471,9 @@ bool ReportsArea::buildTables(const monthly::Plan &plan) {
 }
 
 void ReportsArea::buildAndRun(const monthly::Plan &plan) {
-    if (!buildTables(plan))
+    // The tables stay locked until the report has read them.
+    std::optional<WorkTableLock> lock;
+    if (!buildTables(plan, &lock))
         return;
     m_monthPanel->hide();
     runReport({plan.report, plan.formula0, plan.formula1, {}, plan.selection});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rebates/rebates.h"
+#include "reports/work_table_lock.h"
 #include "shell/ui/work_area.h"
 
 #include <QPointer>
@@ -135,7 +136,7 @@ private:
     void openRebates(int status, int month, const QString &area);
     // False when the build did not end with its tables filled (cancelled, refused or failed);
     // what happened was shown.
-    bool buildTables(const monthly::Plan &plan);
+    bool buildTables(const monthly::Plan &plan, std::optional<WorkTableLock> *held = nullptr);
     void clearOrphans(int status, int month);
     void closeRebates();
 
