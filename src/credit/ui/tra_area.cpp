@@ -300,15 +300,12 @@ void TraArea::buildLayout() {
     for (int i = 0; i < m_totals.size(); ++i)
         totals->addWidget(m_totals[i], i / 2, i % 2);
 
-    auto *buttonRows = new QGridLayout;
-    for (int i = 0; i < m_traButtons.size(); ++i)
-        buttonRows->addWidget(m_traButtons[i], i / 4, i % 4);
 
     auto *layout = new QVBoxLayout(screen());
     layout->addLayout(top);
     layout->addWidget(m_lines, 1);
     layout->addLayout(totals);
-    layout->addLayout(buttonRows);
+    layout->addLayout(buttonRows());
 }
 
 QLineEdit *TraArea::field(int index) const {

@@ -199,14 +199,11 @@ void MemberArea::buildLayout() {
     top->addLayout(grid, 3);
     top->addLayout(listBox, 1);
 
-    auto *buttonRows = new QGridLayout;
-    for (int i = 0; i < m_memberButtons.size(); ++i)
-        buttonRows->addWidget(m_memberButtons[i], i / 4, i % 4);
 
     auto *layout = new QVBoxLayout(screen());
     layout->addLayout(top);
     layout->addWidget(m_grid);
-    layout->addLayout(buttonRows);
+    layout->addLayout(buttonRows());
 }
 
 QLineEdit *MemberArea::field(int index) const {

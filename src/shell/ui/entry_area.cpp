@@ -2,9 +2,9 @@
 
 #include "shell/session.h"
 #include "shell/ui/super_form.h"
-#include "store/ui/dialogs.h"
 #include "store/data_source.h"
 #include "store/ui/data_source_model.h"
+#include "store/ui/dialogs.h"
 #include "store/ui/grid_columns.h"
 
 #include <QHeaderView>
@@ -32,15 +32,25 @@ QList<QPushButton *> EntryArea::addDocumentButtons(const QString &prefix) {
     const struct {
         const char *caption;
         int key;
-    } buttons[] = {{"SAVE = F2", Qt::Key_F2},        {"DELETE = F4", Qt::Key_F4},
-                   {"PREVIEW = F8", Qt::Key_F8},     {"EXIT = ESC", Qt::Key_Escape},
-                   {"ADD ITEM = F5", Qt::Key_F5},    {"REMOVE ITEM = F6", Qt::Key_F6},
+    } buttons[] = {{"SAVE = F2", Qt::Key_F2},
+                   {"DELETE = F4", Qt::Key_F4},
+                   {"PREVIEW = F8", Qt::Key_F8},
+                   {"EXIT = ESC", Qt::Key_Escape},
+                   {"ADD ITEM = F5", Qt::Key_F5},
+                   {"REMOVE ITEM = F6", Qt::Key_F6},
                    {"REMOVE ALL ITEMS = F7", Qt::Key_F7}};
     QList<QPushButton *> added;
     for (int i = 0; i < int(std::size(buttons)); ++i)
         added << addButton(prefix + QString::number(i), QLatin1String(buttons[i].caption),
                            buttons[i].key);
     return added;
+}
+
+QGridLayout *EntryArea::buttonRows() const {
+    auto *rows = new QGridLayout;
+    for (int i = 0; i < m_buttons.size(); ++i)
+        rows->addWidget(m_buttons[i], i / 4, i % 4);
+    return rows;
 }
 
 QString EntryArea::workingDatabase() const {

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QGridLayout;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -53,6 +54,8 @@ public:
     // "DELETE = F4", "PREVIEW = F8", "EXIT = ESC", "ADD ITEM = F5", "REMOVE ITEM = F6",
     // "REMOVE ALL ITEMS = F7".
     QList<QPushButton *> addDocumentButtons(const QString &prefix);
+    // The area's buttons laid out four to a row, in the order they were added.
+    QGridLayout *buttonRows() const;
     QPushButton *buttonForKey(int key) const { return m_keyButtons.value(key); }
     const QList<QPushButton *> &buttons() const { return m_buttons; }
     // Presses the key's button when it is enabled; true when the key has a button.

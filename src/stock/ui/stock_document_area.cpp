@@ -215,15 +215,12 @@ void StockDocumentArea::buildLayout() {
     for (QLabel *l : m_totals)
         totals->addWidget(l);
 
-    auto *buttonRows = new QGridLayout;
-    for (int i = 0; i < m_docButtons.size(); ++i)
-        buttonRows->addWidget(m_docButtons[i], i / 4, i % 4);
 
     auto *layout = new QVBoxLayout(screen());
     layout->addLayout(top);
     layout->addWidget(m_lines);
     layout->addLayout(totals);
-    layout->addLayout(buttonRows);
+    layout->addLayout(buttonRows());
 }
 
 QLineEdit *StockDocumentArea::field(int index) const {
