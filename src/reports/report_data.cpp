@@ -13,6 +13,10 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace lumo {
 
@@ -115,6 +119,41 @@ bool bind(sqlite3_stmt *stmt, int index, const QVariant &v) {
     }
 }
 
+// The texts of one column. Most columns of a long list repeat a few values (codes, dates, the
+// item of the previous row): each distinct text is made once and shared by the rows that show
+// it, which later lets a format or a group key be worked out once per text as well.
+class SharedTexts {
+public:
+    QString text(const char *utf8, int size) {
+        const std::string_view bytes(utf8 ? utf8 : "", size_t(size));
+        if (m_hasLast && bytes == m_lastBytes)
+            return m_last;
+        m_lastBytes.assign(bytes);
+        m_hasLast = true;
+        if (m_shared) {
+            if (auto it = m_known.find(m_lastBytes); it != m_known.end())
+                return m_last = it->second;
+        }
+        m_last = QString::fromUtf8(utf8, size);
+        if (m_shared && m_known.size() >= kMostShared) {
+            // A column of names or numbers rarely repeats: it is no longer looked up.
+            m_shared = false;
+            m_known.clear();
+        } else if (m_shared) {
+            m_known.emplace(m_lastBytes, m_last);
+        }
+        return m_last;
+    }
+
+private:
+    static constexpr size_t kMostShared = 1024;
+    std::unordered_map<std::string, QString> m_known;
+    std::string m_lastBytes;
+    QString m_last;
+    bool m_hasLast = false;
+    bool m_shared = true;
+};
+
 // The rows are read straight from the engine, each value as the Qt driver gives it (a whole
 // number, a real, a text, bytes; a missing value as a null text): a long list reads tens of
 // thousands of rows, and the driver's per-value round trip costs more than the query.
@@ -154,6 +193,7 @@ Result<ReportRows> runQuery(Database &db, const TemplateQuery &query, const Boun
             return refused();
     const int columns = int(rows.columns.size());
     const QVariant nullText{QMetaType::fromType<QString>()};
+    std::vector<SharedTexts> texts(static_cast<size_t>(columns));
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         QVariantList row;
@@ -175,7 +215,7 @@ Result<ReportRows> runQuery(Database &db, const TemplateQuery &query, const Boun
                 break;
             default: {
                 const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
-                row << QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt, c)));
+                row << QVariant(texts[c].text(text, sqlite3_column_bytes(stmt, c)));
                 break;
             }
             }

@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QVector>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -52,6 +53,7 @@ struct Accumulator {
     bool distinct = false;
     double value = 0;
     QSet<QString> seen;
+    QString last; // distinct: the text counted last (the rows of a group repeat it)
 };
 
 struct Instance {
@@ -61,7 +63,7 @@ struct Instance {
     int level = -1;
     int row = -1;
     int groupEnd = -1; // a group header: the instance of its footer
-    QVector<double> totals;
+    qsizetype totals = 0; // where its running values start in the layout's table of them
     double grow = 0; // wrapped text makes the band this much taller
 };
 
@@ -308,13 +310,16 @@ private:
 
     // ---- bands in reading order ---------------------------------------------------------
 
-    QVector<double> snapshot() const {
-        QVector<double> values;
-        values.reserve(m_accumulators.size());
+    // The running values as they stand, kept for the band instance being added: one table for
+    // all instances rather than a list each.
+    qsizetype snapshot() {
+        const qsizetype at = qsizetype(m_totals.size());
         for (const Accumulator &a : m_accumulators)
-            values << a.value;
-        return values;
+            m_totals.push_back(a.value);
+        return at;
     }
+
+    const double *totalsOf(const Instance &i) const { return m_totals.data() + i.totals; }
 
     void add(Instance::Role role, const TemplateBand &band, int level, int row) {
         Instance i;
@@ -344,8 +349,9 @@ private:
                 if (v.isNull())
                     continue;
                 const QString text = v.toString();
-                if (text.isEmpty())
+                if (text.isEmpty() || text == a.last)
                     continue;
+                a.last = text;
                 const qsizetype before = a.seen.size();
                 a.seen.insert(text.toUpper());
                 if (a.seen.size() != before)
@@ -361,6 +367,7 @@ private:
             if (a.level >= level) {
                 a.value = 0;
                 a.seen.clear();
+                a.last.clear();
             }
     }
 
@@ -368,7 +375,13 @@ private:
         const auto &rows = m_data.main.rows;
         const int groups = int(m_tpl.groups.size());
         QVector<int> openHeaders(groups, -1);
-        m_instances.reserve(rows.size() + 2); // a detail band a row, at least
+        // A detail band a row, and at most a header and a footer a group for each row.
+        m_instances.reserve(rows.size() * (1 + 2 * qsizetype(groups)) + 2);
+        m_totals.reserve(size_t(m_instances.capacity()) * size_t(m_accumulators.size()));
+        // A distinct count over the whole report may see a new text on every row.
+        for (Accumulator &a : m_accumulators)
+            if (a.distinct && a.level < 0)
+                a.seen.reserve(rows.size());
         add(Instance::Role::ReportHeader, m_tpl.reportHeader, -1, rows.isEmpty() ? -1 : 0);
 
         auto closeFrom = [&](int level, int lastRow) {
@@ -379,7 +392,8 @@ private:
                 // A summary in a group header shows the group's total, as in its footer.
                 for (int a = 0; a < m_accumulators.size(); ++a)
                     if (m_accumulators[a].level >= g)
-                        header.totals[a] = m_instances.last().totals[a];
+                        m_totals[size_t(header.totals + a)] =
+                            m_totals[size_t(m_instances.last().totals + a)];
             }
         };
 
@@ -412,7 +426,8 @@ private:
             closeFrom(0, int(rows.size()) - 1);
         add(Instance::Role::ReportFooter, m_tpl.reportFooter, -1,
             rows.isEmpty() ? -1 : int(rows.size()) - 1);
-        m_instances.first().totals = m_instances.last().totals;
+        std::copy_n(m_totals.begin() + m_instances.last().totals, m_accumulators.size(),
+                    m_totals.begin() + m_instances.first().totals);
     }
 
     // ---- pages --------------------------------------------------------------------------
@@ -488,7 +503,7 @@ private:
 
     struct Context {
         int row = -1;
-        const QVector<double> *totals = nullptr;
+        const double *totals = nullptr; // one value per accumulator
         int page = 0;
     };
 
@@ -540,9 +555,8 @@ private:
             return formatted(ci.format, ci.ref, ctx);
         case Kind::Sum:
         case Kind::Count:
-            return ci.format.apply(ctx.totals && ci.accumulator >= 0
-                                       ? ctx.totals->value(ci.accumulator)
-                                       : 0.0);
+            return ci.format.apply(ctx.totals && ci.accumulator >= 0 ? ctx.totals[ci.accumulator]
+                                                                     : 0.0);
         case Kind::Barcode:
             return ValueFormat().apply(value(ci.ref, ctx));
         case Kind::Line:
@@ -555,15 +569,24 @@ private:
     // The lines a text shows in its width: itself when it fits, else wrapped or shortened
     // with a mark. Wrapped lines also keep to the text output's columns, so that a long name
     // never pushes the next column aside there.
-    QStringList fitted(const CompiledItem &ci, const QString &text) const {
+    // `lines` is emptied first; it keeps its room, as a band's items are fitted row after row.
+    void fitted(const CompiledItem &ci, const QString &text, QStringList &lines) const {
         const TemplateItem &item = *ci.item;
+        lines.clear();
         // A figure cut short would read as another figure: it shows whole.
-        if (item.kind != Kind::Text && ci.format.isNumber())
-            return {text};
-        if (!ci.wrap)
-            return {m_measure.shorten(text, item.w, std::numeric_limits<int>::max(), ci.font)};
-        const double left = m_tpl.marginLeft + item.x;
-        return m_measure.wrap(text, item.w, textColumns(left, left + item.w), ci.font);
+        if (item.kind != Kind::Text && ci.format.isNumber()) {
+            lines.append(text);
+        } else if (!ci.wrap) {
+            lines.append(
+                m_measure.shorten(text, item.w, std::numeric_limits<int>::max(), ci.font));
+        } else {
+            const double left = m_tpl.marginLeft + item.x;
+            const int columns = textColumns(left, left + item.w);
+            if (m_measure.fits(text, item.w, columns, ci.font))
+                lines.append(text);
+            else
+                lines = m_measure.wrap(text, item.w, columns, ci.font);
+        }
     }
 
     // How much taller wrapped text makes one band: the most lines of any of its items.
@@ -572,8 +595,9 @@ private:
         for (const CompiledItem &ci : band.items) {
             if (!ci.wrap)
                 continue;
-            const qsizetype lines = fitted(ci, textOf(ci, ctx)).size();
-            grow = std::max(grow, double(lines - 1) * TextMeasure::lineHeight(ci.font.pointSize));
+            fitted(ci, textOf(ci, ctx), m_growLines);
+            grow = std::max(grow, double(m_growLines.size() - 1) *
+                                      TextMeasure::lineHeight(ci.font.pointSize));
         }
         return grow;
     }
@@ -582,7 +606,7 @@ private:
         for (Instance &inst : m_instances) {
             const CompiledBand &band = compiled(*inst.band);
             if (band.grows)
-                inst.grow = growthOf(band, {inst.row, &inst.totals, 0});
+                inst.grow = growthOf(band, {inst.row, totalsOf(inst), 0});
         }
     }
 
@@ -603,7 +627,9 @@ private:
         const CompiledBand &cb = compiled(band);
         const double x = m_tpl.marginLeft;
         // Items below a text that wrapped move down with the band.
-        QVector<QStringList> lines(cb.items.size());
+        std::vector<QStringList> &lines = m_lines;
+        if (lines.size() < size_t(cb.items.size()))
+            lines.resize(size_t(cb.items.size()));
         double grow = 0;
         double below = std::numeric_limits<double>::max();
         for (int i = 0; i < cb.items.size(); ++i) {
@@ -611,7 +637,7 @@ private:
             const Kind kind = ci.item->kind;
             if (kind == Kind::Line || kind == Kind::Box || kind == Kind::Barcode)
                 continue;
-            lines[i] = fitted(ci, textOf(ci, ctx));
+            fitted(ci, textOf(ci, ctx), lines[i]);
             if (lines[i].size() > 1) {
                 grow = std::max(grow, double(lines[i].size() - 1) *
                                           TextMeasure::lineHeight(ci.font.pointSize));
@@ -670,15 +696,22 @@ private:
         doc.title = m_tpl.title;
         doc.pageSize = m_tpl.pageSize;
         doc.landscape = m_tpl.landscape;
-        const QVector<double> zeros(m_accumulators.size(), 0.0);
-        const QVector<double> *carried = &zeros;
+        const std::vector<double> zeros(size_t(m_accumulators.size()), 0.0);
+        const double *carried = zeros.data();
         int lastRow = m_instances.first().row;
         for (int p = 0; p < m_pages.size(); ++p) {
             ReportPage page;
             const PageFlow &flow = m_pages[p];
+            // An item a line: more only where text wraps.
+            qsizetype items = compiled(m_tpl.pageHeader).items.size() +
+                              compiled(m_tpl.pageFooter).items.size() +
+                              (p == 0 ? compiled(m_tpl.reportHeader).items.size() : 0);
+            for (const PlacedBand &b : flow.bands)
+                items += compiled(*m_instances[b.instance].band).items.size();
+            page.items.reserve(items);
             if (p == 0)
                 drawBand(page, m_tpl.reportHeader, m_tpl.marginTop,
-                         {m_instances.first().row, &m_instances.first().totals, p});
+                         {m_instances.first().row, totalsOf(m_instances.first()), p});
             int firstRow = lastRow;
             for (const PlacedBand &b : flow.bands)
                 if (m_instances[b.instance].row >= 0) {
@@ -689,10 +722,10 @@ private:
                      {firstRow, carried, p});
             for (const PlacedBand &b : flow.bands) {
                 const Instance &inst = m_instances[b.instance];
-                drawBand(page, *inst.band, b.y, {inst.row, &inst.totals, p});
+                drawBand(page, *inst.band, b.y, {inst.row, totalsOf(inst), p});
                 if (inst.row >= 0)
                     lastRow = inst.row;
-                carried = &inst.totals;
+                carried = totalsOf(inst);
             }
             drawBand(page, m_tpl.pageFooter, bodyBottom(), {lastRow, carried, p});
             doc.pages << std::move(page);
@@ -709,6 +742,10 @@ private:
     QHash<const TemplateBand *, int> m_bandIndex;
     TextMeasure m_measure;
     QList<Instance> m_instances;
+    std::vector<double> m_totals;
+    // The lines of each item of the band being drawn, and of one being measured.
+    std::vector<QStringList> m_lines;
+    mutable QStringList m_growLines;
     QList<PageFlow> m_pages;
 };
 

@@ -6,11 +6,13 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 #include <QVector>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <string>
+#include <iterator>
 
 namespace lumo {
 
@@ -21,7 +23,15 @@ const QLocale &english() {
     return locale;
 }
 
+// A text value without going through QVariant's conversions: most values of a list are texts.
+const QString *textOf(const QVariant &value) {
+    return value.typeId() == QMetaType::QString ? static_cast<const QString *>(value.constData())
+                                                : nullptr;
+}
+
 QString plainText(const QVariant &value) {
+    if (const QString *text = textOf(value))
+        return *text;
     if (value.typeId() == QMetaType::Double)
         return QString::number(value.toDouble(), 'g', 15);
     return value.toString();
@@ -56,12 +66,41 @@ QDate storedDate(const QString &t) {
     return QDate(v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3], v[4] * 10 + v[5], v[6] * 10 + v[7]);
 }
 
+// The decimal digits of a whole number held in a double, as "%.0f" writes them.
+int wholeDigits(double whole, char *buf, int size) {
+    // Below 2^53 every whole number is exact in both types.
+    if (whole < 9007199254740992.0) {
+        char tmp[20];
+        int n = 0;
+        auto u = static_cast<unsigned long long>(whole);
+        do {
+            tmp[n++] = char('0' + u % 10);
+            u /= 10;
+        } while (u > 0);
+        for (int i = 0; i < n; ++i)
+            buf[i] = tmp[n - 1 - i];
+        return n;
+    }
+    const int n = std::snprintf(buf, size_t(size), "%.0f", whole);
+    return n > 0 && n < size ? n : -1;
+}
+
+double powerOfTen(int n) {
+    static const double exact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    return n >= 0 && n < int(std::size(exact)) ? exact[n] : std::pow(10.0, n);
+}
+
 void appendNumber(QString &out, int n, int width) {
     const QString digits = QString::number(n);
     if (digits.size() < width)
         out += QString(width - digits.size(), QLatin1Char('0'));
     out += digits;
 }
+
+// The most stored texts a date format remembers.
+constexpr qsizetype kMostShown = 4096;
 
 } // namespace
 
@@ -254,42 +293,48 @@ struct ValueFormat::Picture {
                 return plainText(value);
         }
         // Half away from zero, with a nudge so that 2.675 stored as 2.67499... still rounds up.
-        const double scale = std::pow(10.0, decimals);
-        const double scaled = std::floor(std::fabs(v) * scale + 0.5 + 1e-7);
+        const double scaled = std::floor(std::fabs(v) * powerOfTen(decimals) + 0.5 + 1e-7);
         const bool negative = v < 0 && scaled > 0;
         // Built in place: a list formats an amount on every row.
-        char buf[400];
-        int n = std::snprintf(buf, sizeof buf, "%.0f", scaled);
-        if (n <= 0 || n >= int(sizeof buf))
+        char digits[400];
+        const int n = wholeDigits(scaled, digits, int(sizeof digits));
+        if (n <= 0)
             return plainText(value);
-        std::string digits(buf, size_t(n));
-        if (int(digits.size()) <= decimals)
-            digits.insert(0, size_t(decimals - int(digits.size()) + 1), '0');
-        std::string whole = digits.substr(0, digits.size() - size_t(decimals));
-        if (whole == "0" && minDigits == 0)
-            whole.clear();
-        if (int(whole.size()) < minDigits)
-            whole.insert(0, size_t(minDigits - int(whole.size())), '0');
-        if (grouping)
-            for (int i = int(whole.size()) - 3; i > 0; i -= 3)
-                whole.insert(size_t(i), 1, ',');
-        QString out;
-        out.reserve(prefix.size() + qsizetype(whole.size()) + decimals + 2 + suffix.size());
-        out += prefix;
+        // At least one whole digit: 0.05 has the digits "5".
+        const int lead = std::max(0, decimals + 1 - n);
+        const int wholeCount = n + lead - decimals;
+        const bool bareZero = wholeCount == 1 && (lead > 0 || digits[0] == '0') && minDigits == 0;
+        const int shown = bareZero ? 0 : wholeCount;
+        const int pad = std::max(0, minDigits - shown);
+        QVarLengthArray<char, 48> text;
         if (negative)
-            out += QLatin1Char('-');
-        out += QLatin1String(whole.data(), qsizetype(whole.size()));
-        if (decimals > 0) {
-            out += QLatin1Char('.');
-            out += QLatin1String(digits.data() + digits.size() - decimals, decimals);
+            text.append('-');
+        // The whole part: padding zeros, then the digits, a comma before every third from the right.
+        for (int i = 0; i < pad + shown; ++i) {
+            if (grouping && i > 0 && (pad + shown - i) % 3 == 0)
+                text.append(',');
+            const int d = i - pad; // index among the whole digits, lead zeros first
+            text.append(i < pad || d < lead ? '0' : digits[d - lead]);
         }
+        if (decimals > 0) {
+            text.append('.');
+            for (int i = wholeCount; i < wholeCount + decimals; ++i)
+                text.append(i < lead ? '0' : digits[i - lead]);
+        }
+        QString out;
+        out.reserve(prefix.size() + text.size() + suffix.size());
+        out += prefix;
+        out += QLatin1String(text.constData(), text.size());
         out += suffix;
         return out;
     }
 };
 
 ValueFormat::ValueFormat(const QString &format)
-    : m_picture(std::make_shared<const Picture>(format)) {}
+    : m_picture(std::make_shared<const Picture>(format)) {
+    if (m_picture->kind == Picture::Kind::Date)
+        m_shown = std::make_shared<QHash<QString, QString>>();
+}
 ValueFormat::~ValueFormat() = default;
 ValueFormat::ValueFormat(const ValueFormat &other) = default;
 ValueFormat &ValueFormat::operator=(const ValueFormat &other) = default;
@@ -300,8 +345,18 @@ QString ValueFormat::apply(const QVariant &value) const {
     switch (m_picture->kind) {
     case Picture::Kind::Plain:
         return plainText(value);
-    case Picture::Kind::Date:
-        return m_picture->date(value);
+    case Picture::Kind::Date: {
+        // A list shows a few dates on many rows.
+        const QString *text = textOf(value);
+        if (!text)
+            return m_picture->date(value);
+        if (auto known = m_shown->constFind(*text); known != m_shown->cend())
+            return *known;
+        QString shown = m_picture->date(value);
+        if (m_shown->size() < kMostShown)
+            m_shown->insert(*text, shown);
+        return shown;
+    }
     case Picture::Kind::Number:
         return m_picture->number(value);
     }

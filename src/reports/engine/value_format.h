@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -7,7 +8,9 @@
 
 namespace lumo {
 
-// A picture format read once and applied to many values (every row of a column).
+// A picture format read once and applied to many values (every row of a column). A date format
+// remembers what it made of each stored text, shared with its copies: a format and its copies
+// are used from one thread at a time.
 class ValueFormat {
 public:
     explicit ValueFormat(const QString &format = {});
@@ -22,6 +25,7 @@ public:
 private:
     struct Picture;
     std::shared_ptr<const Picture> m_picture;
+    std::shared_ptr<QHash<QString, QString>> m_shown; // date formats: stored text -> shown
 };
 
 // Formats a report value with the picture formats the templates use: numbers "#,###,##0.00",
