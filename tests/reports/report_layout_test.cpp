@@ -194,6 +194,35 @@ TEST(Pagination, NestedGroupsRestartWhenTheOuterGroupChanges) {
     EXPECT_EQ(texts, expected);
 }
 
+// Texts that differ only in case are one; a group counts afresh, even a text its previous
+// group counted last; the report counts over all groups.
+TEST(Pagination, DistinctCountsIgnoreCaseAndRestartWithTheirGroup) {
+    const ReportTemplate tpl = parsed(R"(<report>
+  <query name="main">SELECT 1</query>
+  <group field="area">
+    <header height="5"><text x="0" w="50">AREA {area}</text></header>
+    <footer height="5"><count x="0" w="20" field="name" distinct="true" scope="area"
+      format="0 names"/><count x="20" w="20" field="name" scope="area" format="0 rows"/></footer>
+  </group>
+  <detail height="5"/>
+  <report-footer height="5"><count x="0" w="20" field="name" distinct="true"
+    format="0 in all"/></report-footer>
+</report>)");
+    const ReportData data = rowsOf({{"A", "x", 1},
+                                    {"A", "X", 1},
+                                    {"A", "y", 1},
+                                    {"A", "x", 1},
+                                    {"B", "x", 1},
+                                    {"B", "", 1},
+                                    {"B", "z", 1},
+                                    {"B", "Z", 1}});
+    auto doc = layoutReport(tpl, data, kPrinted);
+    ASSERT_TRUE(doc.ok()) << doc.error().toStdString();
+    const QStringList expected = {"AREA A", "2 names", "4 rows", "AREA B",
+                                  "2 names", "3 rows", "3 in all"};
+    EXPECT_EQ(textsOn(*doc, 0), expected);
+}
+
 TEST(Pagination, AnEmptyReportStillPrintsItsHeadingsAndZeroTotals) {
     const ReportTemplate tpl = parsed(pagedTemplate({}, QStringLiteral(R"(<report-footer height="5">
         <count x="0" w="20" format="0 rows"/><sum x="20" w="20" field="amount" format="#,##0.00"/>

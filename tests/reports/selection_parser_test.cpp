@@ -162,6 +162,37 @@ TEST_F(Selections, BothSelectionTextsMustHold) {
     EXPECT_EQ(data->main.rows[0].value(0).toString(), QStringLiteral("000002"));
 }
 
+// Long lists repeat most of their texts: every row still reads its own value, a missing one
+// as missing and an empty one as empty, in a column of few texts as in one of thousands.
+TEST_F(Selections, EveryRowKeepsItsOwnTexts) {
+    auto tpl = parseReportTemplate(R"(<report><query name="main"><![CDATA[
+        WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 2999)
+        SELECT printf('CODE%04d', i / 2) AS code,
+               CASE i % 3 WHEN 0 THEN 'A' WHEN 1 THEN 'a' ELSE 'ÑA' END AS kind,
+               CASE i % 5 WHEN 0 THEN NULL WHEN 1 THEN '' ELSE 'x' END AS maybe,
+               printf('T%d', (i * 7919) % 2000) AS spread
+        FROM n ORDER BY i]]></query></report>)",
+                                   QStringLiteral("test"));
+    ASSERT_TRUE(tpl.ok()) << tpl.error().toStdString();
+    ReportParameters p;
+    p.today = kToday;
+    auto data = bindReportData(*tpl, m_path, p);
+    ASSERT_TRUE(data.ok()) << data.error().toStdString();
+    ASSERT_EQ(data->main.rows.size(), 3000);
+    const QStringList kinds = {QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("ÑA")};
+    for (int i = 0; i < 3000; ++i) {
+        const QVariantList &row = data->main.rows[i];
+        SCOPED_TRACE(i);
+        ASSERT_EQ(row.value(0).toString(), QStringLiteral("CODE%1").arg(i / 2, 4, 10, QLatin1Char('0')));
+        ASSERT_EQ(row.value(1).toString(), kinds[i % 3]);
+        ASSERT_EQ(row.value(2).isNull(), i % 5 == 0);
+        ASSERT_EQ(row.value(2).toString(), i % 5 == 2 || i % 5 == 3 || i % 5 == 4
+                                               ? QStringLiteral("x")
+                                               : QString());
+        ASSERT_EQ(row.value(3).toString(), QStringLiteral("T%1").arg((i * 7919) % 2000));
+    }
+}
+
 TEST_F(Selections, TemplateWithoutWhereRefusesASelection) {
     auto tpl =
         parseReportTemplate(R"(<report><query name="main">SELECT codes FROM area</query></report>)",

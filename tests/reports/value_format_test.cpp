@@ -31,6 +31,18 @@ TEST(FormatValue, NumbersDatesAndTimesAsTheTemplatesWriteThem) {
         {1234567, "#,##0", "1,234,567"},
         {12, "#,##0 member(s)", "12 member(s)"},
         {QStringLiteral("1,500.5"), "#,###,##0.00", "1,500.50"},
+        {0.05, "#,##0.00", "0.05"},
+        {0.05, "#.00", ".05"},
+        {-0.5, "0", "-1"},
+        {999, "#,##0", "999"},
+        {1000, "#,##0", "1,000"},
+        {123456, "#,##0", "123,456"},
+        {7, "0000.0", "0007.0"},
+        {1234, "00,000", "01,234"},
+        // the largest whole numbers a double holds exactly, and beyond
+        {4503599627370495.0, "0", "4503599627370495"},
+        {9007199254740992.0, "0", "9007199254740992"},
+        {12345678901234567890.0, "#,##0", "12,345,678,901,234,567,168"},
         // codes
         {123, "000000", "000123"},
         {QStringLiteral("123"), "000000", "000123"},
@@ -55,6 +67,31 @@ TEST(FormatValue, NumbersDatesAndTimesAsTheTemplatesWriteThem) {
         SCOPED_TRACE(std::string(c.format) + " of " + c.value.toString().toStdString());
         EXPECT_EQ(formatValue(c.value, QString::fromUtf8(c.format)), QString::fromUtf8(c.shown));
     }
+}
+
+// A list applies one format to every row: whatever it already showed, each value still shows as
+// a format read afresh shows it.
+TEST(FormatValue, AFormatKeptAcrossRowsShowsEachValueAsNew) {
+    const ValueFormat longDate(QStringLiteral("mmmm d, yyyy"));
+    const ValueFormat shortDate(QStringLiteral("mm/dd/yyyy"));
+    const ValueFormat copy = shortDate;
+    const QVariantList values = {QStringLiteral("2010-03-05"),
+                                 QStringLiteral("2010-12-25"),
+                                 QStringLiteral("2010-03-05"),
+                                 QDate(2010, 3, 6),
+                                 QStringLiteral("not a date"),
+                                 QStringLiteral("2010-03-05 08:30:00"),
+                                 QVariant(QMetaType(QMetaType::QString)),
+                                 QStringLiteral("2010-12-25")};
+    for (int round = 0; round < 2; ++round)
+        for (const QVariant &v : values) {
+            SCOPED_TRACE(v.toString().toStdString());
+            EXPECT_EQ(longDate.apply(v), formatValue(v, QStringLiteral("mmmm d, yyyy")));
+            EXPECT_EQ(shortDate.apply(v), formatValue(v, QStringLiteral("mm/dd/yyyy")));
+            EXPECT_EQ(copy.apply(v), formatValue(v, QStringLiteral("mm/dd/yyyy")));
+        }
+    EXPECT_EQ(shortDate.apply(QStringLiteral("2010-12-25")), QStringLiteral("12/25/2010"));
+    EXPECT_EQ(longDate.apply(QStringLiteral("2010-03-05")), QStringLiteral("March 5, 2010"));
 }
 
 TEST(Code39, StoredFramingIsTheSymbolsOwnStartAndStop) {
