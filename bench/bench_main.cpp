@@ -155,6 +155,7 @@ int main(int argc, char **argv) {
     reporter.setLimit("post month", 3.0);
     reporter.setLimit("statement", 3.0);
     reporter.setLimit("journal", 3.0);
+    reporter.setLimit("report 12 pages", 3.0);
     for (const char *figure :
          {"build inventory", "build tracing", "build otc F.D.", "build otc F.D. all areas",
           "build otc C.B.C. all areas", "build iou", "build iou all areas", "build cash F.D.",
