@@ -281,6 +281,26 @@ TEST(Layout, ItemsArePlacedInMillimetresFromThePageCorner) {
     EXPECT_EQ(items[5].text, "March 5, 2010 02:30 PM 03/05/2010");
 }
 
+// A text made of several names shows each row's own values, however often its rows repeat
+// them and in whichever name they change.
+TEST(Layout, TextsOfSeveralNamesFollowEveryRow) {
+    const ReportTemplate tpl = parsed(R"(<report>
+  <query name="main">SELECT 1</query>
+  <detail height="5"><text x="0" w="80">{area} / {name}: {amount|0.00}</text></detail>
+</report>)");
+    const ReportData data = rowsOf({{"A", "X", 1},
+                                    {"A", "X", 1},
+                                    {"A", "Y", 1},
+                                    {"B", "Y", 1},
+                                    {"B", "Y", 2},
+                                    {"A", "X", 1}});
+    auto doc = layoutReport(tpl, data, kPrinted);
+    ASSERT_TRUE(doc.ok()) << doc.error().toStdString();
+    const QStringList expected = {"A / X: 1.00", "A / X: 1.00", "A / Y: 1.00",
+                                  "B / Y: 1.00", "B / Y: 2.00", "A / X: 1.00"};
+    EXPECT_EQ(textsOn(*doc, 0), expected);
+}
+
 TEST(Layout, NamesThatNoQueryOrFormulaGivesAreRefused) {
     struct Case {
         const char *band;

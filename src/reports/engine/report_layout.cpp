@@ -82,6 +82,10 @@ struct CompiledItem {
     int accumulator = -1;  // Sum, Count
     TextFont font;
     bool wrap = false;
+    // A text of several names: the values it was last made of, and what they made. The rows of
+    // one group mostly repeat them.
+    mutable QStringList lastValues;
+    mutable QString lastText;
 };
 
 struct CompiledBand {
@@ -546,9 +550,19 @@ private:
             if (ci.tokens.size() == 1)
                 return ci.tokens[0].isName ? formatted(ci.tokens[0].format, ci.tokens[0].ref, ctx)
                                            : ci.tokens[0].literal;
-            QString out;
+            QStringList &values = m_tokenValues;
+            values.clear();
             for (const CompiledItem::Token &t : ci.tokens)
-                out += t.isName ? formatted(t.format, t.ref, ctx) : t.literal;
+                if (t.isName)
+                    values.append(formatted(t.format, t.ref, ctx));
+            if (!ci.lastValues.isEmpty() && values == ci.lastValues)
+                return ci.lastText;
+            QString out;
+            qsizetype v = 0;
+            for (const CompiledItem::Token &t : ci.tokens)
+                out += t.isName ? values[v++] : t.literal;
+            ci.lastValues.swap(values);
+            ci.lastText = out;
             return out;
         }
         case Kind::Field:
@@ -570,20 +584,23 @@ private:
     // with a mark. Wrapped lines also keep to the text output's columns, so that a long name
     // never pushes the next column aside there.
     // `lines` is emptied first; it keeps its room, as a band's items are fitted row after row.
-    void fitted(const CompiledItem &ci, const QString &text, QStringList &lines) const {
+    void fitted(const CompiledItem &ci, QString text, QStringList &lines) const {
         const TemplateItem &item = *ci.item;
         lines.clear();
         // A figure cut short would read as another figure: it shows whole.
         if (item.kind != Kind::Text && ci.format.isNumber()) {
-            lines.append(text);
+            lines.append(std::move(text));
         } else if (!ci.wrap) {
-            lines.append(
-                m_measure.shorten(text, item.w, std::numeric_limits<int>::max(), ci.font));
+            constexpr int anyLength = std::numeric_limits<int>::max();
+            if (m_measure.fits(text, item.w, anyLength, ci.font))
+                lines.append(std::move(text));
+            else
+                lines.append(m_measure.shorten(text, item.w, anyLength, ci.font));
         } else {
             const double left = m_tpl.marginLeft + item.x;
             const int columns = textColumns(left, left + item.w);
             if (m_measure.fits(text, item.w, columns, ci.font))
-                lines.append(text);
+                lines.append(std::move(text));
             else
                 lines = m_measure.wrap(text, item.w, columns, ci.font);
         }
@@ -654,12 +671,12 @@ private:
             case Kind::Field:
             case Kind::Sum:
             case Kind::Count: {
-                const QStringList &texts = lines[i];
+                QStringList &texts = lines[i];
                 const double step = TextMeasure::lineHeight(ci.font.pointSize);
                 for (int l = 0; l < texts.size(); ++l) {
                     PageItem line = l + 1 < texts.size() ? p : std::move(p);
                     line.rect.translate(0, l * step);
-                    line.text = texts[l];
+                    line.text = std::move(texts[l]);
                     page.items << std::move(line);
                 }
                 continue;
@@ -746,6 +763,7 @@ private:
     // The lines of each item of the band being drawn, and of one being measured.
     std::vector<QStringList> m_lines;
     mutable QStringList m_growLines;
+    mutable QStringList m_tokenValues; // the names' values of the text being made
     QList<PageFlow> m_pages;
 };
 
