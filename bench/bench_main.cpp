@@ -161,6 +161,8 @@ int main(int argc, char **argv) {
           "build otc C.B.C. all areas", "build iou", "build iou all areas", "build cash F.D.",
           "build cash F.D. all areas", "build cash C.B.C. all areas"})
         reporter.setLimit(figure, 3.0);
+    // The whole list written as a PDF beside only reading its rows: about 8x (0.5 s) today.
+    reporter.setLimit("report 12 PDF", 12.0);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const bool within = reporter.printTable(std::cout);
     benchmark::Shutdown();

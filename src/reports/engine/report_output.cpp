@@ -1,6 +1,7 @@
 #include "reports/engine/report_output.h"
 
 #include "reports/engine/page_painter.h"
+#include "reports/engine/pdf_writer.h"
 #include "reports/engine/text_dump.h"
 
 #include <QDir>
@@ -103,6 +104,11 @@ Status writeReportPdf(const ReportDocument &doc, const QString &path) {
     if (Status s = checkOutputPath(path, doc.filesInUse); !s)
         return s;
     return writeWhole(path, [&doc](QIODevice &device) -> Status {
+        if (const std::optional<QByteArray> bytes = reportPdfBytes(doc)) {
+            if (device.write(*bytes) != bytes->size())
+                return Status::failure(device.errorString());
+            return {};
+        }
         QPdfWriter writer(&device);
         writer.setResolution(300);
         writer.setTitle(doc.title);
