@@ -272,7 +272,12 @@ public:
         m_raw = QRawFont::fromFont(font);
         if (m_raw.isValid()) {
             m_raw.setPixelSize(kGlyphUnits);
-            m_trueType = !m_raw.fontTable("glyf").isEmpty();
+            // A face whose licence forbids embedding its outlines is left to Qt's engine,
+            // which draws such glyphs as paths.
+            const QByteArray os2 = m_raw.fontTable("OS/2");
+            const quint16 embedding = os2.size() >= 10 ? get16(os2, 8) : 0;
+            m_embeddable = !m_raw.fontTable("glyf").isEmpty() && (embedding & 0x000f) != 0x0002 &&
+                         !(embedding & 0x0200);
             const QByteArray maxp = m_raw.fontTable("maxp");
             if (maxp.size() >= 6)
                 m_unicodes.resize(get16(maxp, 4), 0);
@@ -282,7 +287,7 @@ public:
     bool is(const QString &family, bool bold, bool italic) const {
         return m_bold == bold && m_italic == italic && m_family == family;
     }
-    bool usable() const { return m_trueType && !m_unicodes.empty(); }
+    bool usable() const { return m_embeddable && !m_unicodes.empty(); }
 
     // The glyph of one character; not known when the face lacks it.
     const Glyph &glyph(char32_t c) {
@@ -335,7 +340,7 @@ private:
     QString m_family;
     bool m_bold, m_italic;
     QRawFont m_raw;
-    bool m_trueType = false;
+    bool m_embeddable = false;
     std::array<Glyph, 256> m_latin{};
     QHash<char32_t, Glyph> m_others;
     std::vector<char32_t> m_unicodes; // by glyph: the character it was drawn for, 0 unused
