@@ -79,9 +79,11 @@ int rebate(const Invocation &inv) {
         return fail(db.error());
     const RebateStatus kind = status == QLatin1String("2") ? RebateStatus::CBC : RebateStatus::FD;
     const monthly::Build build{monthly::Tables::Otc, kind, {}, month, area, clock.today().year()};
+    // Held until the rebate is stored: no other build changes the gross meanwhile.
+    std::optional<WorkTableLock> lock;
     const BuildRun run =
         buildWorkTables(*db, build, builderName(inv.option(QStringLiteral("--user")).trimmed()),
-                        terminalBuildProgress());
+                        terminalBuildProgress(), &lock);
     if (run.cancelled)
         return fail(QStringLiteral("Generation cancelled; no rebate was recorded."));
     if (!run.outcome.isDone())
@@ -115,7 +117,11 @@ int rebate(const Invocation &inv) {
                         .arg(dealer, type));
 
     const auto accepted =
-        rebates::acceptRebate(*db, {typeLine, areaLine, dealerLine, kind, month, formula});
+        rebates::acceptRebate(*db, {typeLine, areaLine, dealerLine, kind, month, formula},
+                              [&lock](Database &d) {
+                                  return lock ? lock->checkHeldIn(d)
+                                              : Outcome::refused(WorkTableLock::lostMessage());
+                              });
     if (!accepted.isDone())
         return fail(accepted.message());
     const RebateFormula &f = accepted.value().formula;

@@ -194,7 +194,7 @@ QString postedRebateMessage() {
                           "changed. Thank you.");
 }
 
-OutcomeOf<Accepted> acceptRebate(Database &db, const RebateForm &form) {
+OutcomeOf<Accepted> acceptRebate(Database &db, const RebateForm &form, const TablesCheck &tables) {
     if (Outcome o = checkNumbers(form.numbers); !o)
         return o;
     const QString type = typeCodeOfLine(form.typeLine);
@@ -203,6 +203,11 @@ OutcomeOf<Accepted> acceptRebate(Database &db, const RebateForm &form) {
     UnitOfWork work(db);
     if (!work.started())
         return Outcome::failed(work.started().error());
+    // The gross comes from the work table: another month's or area's build would credit the
+    // wrong amount.
+    if (tables)
+        if (Outcome o = tables(db); !o)
+            return o;
     auto stored = findStored(db, type, area, dealer, form.month);
     if (!stored)
         return Outcome::failed(stored.error());

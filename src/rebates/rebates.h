@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace lumo {
@@ -96,9 +97,14 @@ struct Accepted {
 Outcome checkNumbers(const FormulaNumbers &numbers);
 // The refusal of a posted rebate and of a new rebate in a closed month.
 QString postedRebateMessage();
+// Asked inside ACCEPT's transaction whether the O.T.C. work table is still the one the lists
+// were read from (no other workstation built it again meanwhile).
+using TablesCheck = std::function<Outcome(Database &)>;
 // Adds the month's rebate or rewrites it from the work table's current gross total, in one
-// transaction that checks the numbers, the posted mark and the closed months again.
-OutcomeOf<Accepted> acceptRebate(Database &db, const RebateForm &form);
+// transaction that checks the numbers, the posted mark, the closed months and the work table
+// again.
+OutcomeOf<Accepted> acceptRebate(Database &db, const RebateForm &form,
+                                 const TablesCheck &tables = {});
 
 // The month's rebates of the status; an orphan's dealer has no T.R.A. of that status any more
 // (a posted rebate is never one: its month is frozen).

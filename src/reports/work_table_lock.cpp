@@ -147,6 +147,21 @@ Status WorkTableLock::heartbeat() {
     return s;
 }
 
+Outcome WorkTableLock::checkHeldIn(Database &db) const {
+    if (!held() || !db.hasTable(QStringLiteral("worktablelock")))
+        return Outcome::refused(lostMessage());
+    auto rows = db.scalar(QStringLiteral("SELECT count(*) FROM worktablelock WHERE token = ?"),
+                          {m_token});
+    if (!rows)
+        return Outcome::failed(rows.error());
+    return rows->toInt() > 0 ? Outcome::done() : Outcome::refused(lostMessage());
+}
+
+QString WorkTableLock::lostMessage() {
+    return QStringLiteral("The report work tables were built again on another workstation while "
+                          "they were in use here. Nothing was saved; open the report again.");
+}
+
 Status WorkTableLock::release() {
     if (!held() || !m_db.isOpen())
         return Status();

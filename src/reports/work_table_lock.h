@@ -51,6 +51,11 @@ public:
     Status heartbeat();
     // Gives the tables free for the next build.
     Status release();
+    // Refused with lostMessage() when the lock is no longer this holder's: it went stale and
+    // another workstation built the tables again. Read through `db`, so that a save that
+    // depends on the built tables checks it inside its own transaction.
+    Outcome checkHeldIn(Database &db) const;
+    static QString lostMessage();
 
 private:
     WorkTableLock(Database db, QString token);

@@ -1,7 +1,10 @@
 #include "rebates/rebates.h"
+#include "reports/work_table_lock.h"
 
 #include "rebate_fixture.h"
 #include "temp_files.h"
+
+#include <QDateTime>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +115,28 @@ TEST_F(Rebates, AcceptAddsTheRowThenRewritesItWithTheCurrentGross) {
               1);
     EXPECT_EQ(storedRow(QStringLiteral("000001"), 3).mid(7, 5),
               (QVariantList{400.0, 10.0, 1.0, 0.0, 40.0}));
+}
+
+TEST_F(Rebates, AcceptIsRefusedWhenAnotherWorkstationBuiltTheTablesAgain) {
+    auto lock = WorkTableLock::take(db, QStringLiteral("CLERK"));
+    ASSERT_TRUE(lock.isDone());
+    WorkTableLock &ours = lock.value();
+    const rebates::TablesCheck check = [&ours](Database &d) { return ours.checkHeldIn(d); };
+    ASSERT_TRUE(rebates::acceptRebate(db, santos({25, 1.1, 20}), check).isDone());
+
+    // The panel went silent past the stale time; another workstation took the tables.
+    const QString old =
+        QDateTime::currentDateTimeUtc().addSecs(-WorkTableLock::kStaleSeconds - 5).toString(
+            Qt::ISODateWithMs);
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE worktablelock SET heartbeat = ?"), {old}).ok());
+    auto theirs = WorkTableLock::take(db, QStringLiteral("CHIEF"));
+    ASSERT_TRUE(theirs.isDone());
+
+    const auto refused = rebates::acceptRebate(db, santos({10, 1, 0}), check);
+    EXPECT_TRUE(refused.isRefused());
+    EXPECT_EQ(refused.message(), WorkTableLock::lostMessage());
+    EXPECT_EQ(storedRow(QStringLiteral("000001"), 3).mid(7, 5),
+              (QVariantList{500.0, 25.0, 1.1, 20.0, 193.18}));
 }
 
 TEST_F(Rebates, RefusalsLeaveTheRebatesAsTheyWere) {

@@ -315,6 +315,10 @@ TEST_F(ReportsAreaTest, ComputeRebatesBuildsClearsOrphansAndOpensThePanel) {
 
     RebatesPanel *panel = area()->rebatesPanel();
     ASSERT_TRUE(panel->isVisible());
+    // The work table the panel reads stays locked until it closes.
+    auto holder = WorkTableLock::holder(working);
+    ASSERT_TRUE(holder.ok());
+    EXPECT_TRUE(holder->has_value());
     EXPECT_FALSE(form->kesoTab()->tabBar()->isEnabled());
     EXPECT_FALSE(menuShown());
     EXPECT_EQ(panel->title()->text(), "F.D. REBATES FOR THE MONTH OF MARCH");
@@ -324,6 +328,9 @@ TEST_F(ReportsAreaTest, ComputeRebatesBuildsClearsOrphansAndOpensThePanel) {
 
     panel->doneButton()->click();
     EXPECT_FALSE(panel->isVisible());
+    holder = WorkTableLock::holder(working);
+    ASSERT_TRUE(holder.ok());
+    EXPECT_FALSE(holder->has_value());
     EXPECT_TRUE(form->kesoTab()->tabBar()->isEnabled());
     EXPECT_TRUE(menuShown());
     EXPECT_EQ(buttonStates(), kIdle);

@@ -204,7 +204,7 @@ void RebatesPanel::acceptFormula() {
         dialogs().warning(db.error());
         return;
     }
-    const auto outcome = rebates::acceptRebate(*db, form);
+    const auto outcome = rebates::acceptRebate(*db, form, m_tablesCheck);
     if (outcome.isRefused()) {
         ShowMessage(outcome.message());
         if (outcome.field() >= 0 && m_formula->field(outcome.field())->isEnabled())

@@ -28,6 +28,8 @@ public:
     // focuses the type list (the done button when there are no types). False when the year
     // could not be read (the reason was shown).
     bool open(RebateStatus status, int month, const QString &area);
+    // What ACCEPT asks of the work table it reads (set by whoever built it).
+    void setTablesCheck(rebates::TablesCheck check) { m_tablesCheck = std::move(check); }
 
     // Insert or double-click in the dealer list.
     void editDealer();
@@ -66,6 +68,7 @@ private:
 
     std::function<Result<Database>()> m_connection;
     RememberedFormula &m_remembered;
+    rebates::TablesCheck m_tablesCheck;
     RebateStatus m_status = RebateStatus::FD;
     int m_month = 1;
     QLabel *m_title = nullptr;

@@ -33,6 +33,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace lumo {
@@ -80,6 +81,17 @@ void ReportsArea::buildLayout() {
     page->addWidget(m_rebates, 1);
     m_rebates->hide();
     connect(m_rebates, &RebatesPanel::done, this, &ReportsArea::closeRebates);
+    m_rebates->setTablesCheck([this](Database &db) {
+        return m_rebateTables ? m_rebateTables->checkHeldIn(db)
+                              : Outcome::refused(WorkTableLock::lostMessage());
+    });
+    // A lock without a sign of life for a minute is free for the taking.
+    m_heartbeat = new QTimer(this);
+    m_heartbeat->setInterval(WorkTableLock::kHeartbeatSeconds * 1000);
+    connect(m_heartbeat, &QTimer::timeout, this, [this] {
+        if (m_rebateTables)
+            m_rebateTables->heartbeat();
+    });
     connect(m_rebates, &RebatesPanel::printRequested, this, [this](int month) {
         if (const auto plan = monthly::planFor(27, month, {}, monthly::Audience::FD))
             runReport({27, plan->formula0, {}, {}, plan->selection});
@@ -487,12 +499,15 @@ void ReportsArea::openRebates(int status, int month, const QString &area) {
                                 month,
                                 area,
                                 m_session.clock().today().year()};
-    if (!buildTables(plan)) {
+    if (!buildTables(plan, &m_rebateTables)) {
+        releaseRebateTables();
         resetScreen();
         return;
     }
+    m_heartbeat->start();
     clearOrphans(status, month);
     if (m_cancel) {
+        releaseRebateTables();
         resetScreen();
         return;
     }
@@ -530,7 +545,18 @@ void ReportsArea::clearOrphans(int status, int month) {
     }
 }
 
+void ReportsArea::releaseRebateTables() {
+    m_heartbeat->stop();
+    m_rebateTables.reset();
+}
+
+void ReportsArea::closed() {
+    if (m_rebates->isVisible())
+        closeRebates();
+}
+
 void ReportsArea::closeRebates() {
+    releaseRebateTables();
     m_rebates->hide();
     m_main->show();
     emit tabsEnabled(true);
@@ -792,7 +818,10 @@ void ReportsWorkArea::opened() {
     m_area->opened();
 }
 
-void ReportsWorkArea::closed() {}
+void ReportsWorkArea::closed() {
+    if (m_area)
+        m_area->closed();
+}
 
 void registerReportsArea(KESOForm &form, Session &session) {
     form.registerArea(workareas::Reports, std::make_unique<ReportsWorkArea>(form, session));

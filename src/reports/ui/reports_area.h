@@ -18,6 +18,7 @@ class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 
 namespace lumo {
 
@@ -59,6 +60,8 @@ public:
 
     // The area was opened: idle, the current month chosen, the focus on the chosen option.
     void opened();
+    // Leaving the area closes the rebates panel, which gives its work table free.
+    void closed();
     // Chooses option n and presses GENERATE (Member Entry's PREVIEW comes in here).
     void generateOption(int option);
 
@@ -139,6 +142,7 @@ private:
     bool buildTables(const monthly::Plan &plan, std::optional<WorkTableLock> *held = nullptr);
     void clearOrphans(int status, int month);
     void closeRebates();
+    void releaseRebateTables();
 
     Session &m_session;
     std::array<QRadioButton *, 19> m_options{};
@@ -159,6 +163,10 @@ private:
     std::array<QLabel *, 2> m_postingCaptions{};
     QWidget *m_main = nullptr;
     RebatesPanel *m_rebates = nullptr;
+    // The O.T.C. work table the rebates panel reads: locked from its build until the panel
+    // closes, so that no other workstation builds it again under the panel.
+    std::optional<WorkTableLock> m_rebateTables;
+    QTimer *m_heartbeat = nullptr;
     MenuOrigin m_origin = MenuOrigin::None;
     RememberedFormula m_remembered;
 
