@@ -200,8 +200,8 @@ TEST_F(PdfWriter, DrawsTheSameInkAsThePainter) {
     // poppler rounds the page up to whole dots
     ASSERT_LE(std::abs(pdf.width() - painted.width()), 1);
     ASSERT_LE(std::abs(pdf.height() - painted.height()), 1);
-    // The accented capitals are composite glyphs: a subset that lost their parts draws ~15%
-    // less ink in the third box.
+    // The accented capitals are composite glyphs: a subset that lost or misnumbered their parts
+    // draws other ink in the third box.
     const QList<QRectF> regions = {QRectF(10, 10, 60, 8), QRectF(80, 10, 60, 8),
                                    QRectF(10, 25, 130, 10), QRectF(10, 40, 60, 8),
                                    QRectF(9, 54, 132, 2), QRectF(9, 59, 52, 22),
@@ -236,8 +236,8 @@ TEST_F(PdfWriter, EveryPageItsSizeAndFacesEmbeddedAsSubsets) {
     for (const QString &line : lines)
         EXPECT_TRUE(line.contains(QRegularExpression(QStringLiteral("CID TrueType +Identity-H +yes yes yes"))))
             << line.toStdString();
-    // A whole face is several hundred kilobytes; the few glyphs used are a few.
-    EXPECT_LT(QFile(path).size(), 60'000);
+    // A whole face is several hundred kilobytes; the few dozen glyphs drawn take a few.
+    EXPECT_LT(QFile(path).size(), 25'000);
 }
 
 TEST_F(PdfWriter, LeavesToQtWhatItsFacesCannotShow) {

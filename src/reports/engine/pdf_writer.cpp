@@ -117,87 +117,77 @@ QByteArray deflated(const QByteArray &data) {
 
 // --- TrueType subset -------------------------------------------------------------------------
 
-// The face with every glyph number kept and the outlines of `keep` only (composite glyphs
-// bring their parts). Nothing when the face has no TrueType outlines.
-std::optional<QByteArray> subsetTrueType(const QRawFont &raw, std::vector<bool> keep) {
+// A face of `glyphs` only, numbered in that order (the first is .notdef), with the parts of its
+// composite glyphs after them. Nothing when the face has no TrueType outlines.
+std::optional<QByteArray> subsetTrueType(const QRawFont &raw, std::vector<quint16> glyphs) {
     QByteArray head = raw.fontTable("head");
-    const QByteArray maxp = raw.fontTable("maxp");
+    QByteArray maxp = raw.fontTable("maxp");
     const QByteArray loca = raw.fontTable("loca");
     const QByteArray glyf = raw.fontTable("glyf");
-    const QByteArray hhea = raw.fontTable("hhea");
+    QByteArray hhea = raw.fontTable("hhea");
     const QByteArray hmtx = raw.fontTable("hmtx");
     if (head.size() < 54 || maxp.size() < 6 || loca.isEmpty() || glyf.isEmpty() ||
-        hhea.isEmpty() || hmtx.isEmpty())
+        hhea.size() < 36 || hmtx.isEmpty())
         return std::nullopt;
-    const int glyphs = get16(maxp, 4);
+    const int count = get16(maxp, 4);
     const bool longOffsets = get16(head, 50) == 1;
-    if (loca.size() < (glyphs + 1) * (longOffsets ? 4 : 2))
+    const int metrics = get16(hhea, 34);
+    if (loca.size() < (count + 1) * (longOffsets ? 4 : 2) || metrics == 0 || metrics > count ||
+        hmtx.size() < metrics * 4 + (count - metrics) * 2)
         return std::nullopt;
     auto offset = [&](int g) -> qsizetype {
         const qsizetype at = longOffsets ? qsizetype(get32(loca, 4 * g)) : 2 * get16(loca, 2 * g);
         return std::min(at, glyf.size());
     };
-    keep.resize(glyphs, false);
-    keep[0] = true; // .notdef
-    std::vector<int> pending;
-    for (int g = 0; g < glyphs; ++g)
-        if (keep[g])
-            pending.push_back(g);
-    while (!pending.empty()) {
-        const int g = pending.back();
-        pending.pop_back();
-        const qsizetype start = offset(g), end = offset(g + 1);
-        if (end - start < 10 || qint16(get16(glyf, start)) >= 0)
-            continue;
-        // A composite: flags and glyph number of each part, then its offsets and scale.
-        for (qsizetype at = start + 10; at + 4 <= end;) {
-            const quint16 flags = get16(glyf, at);
-            const quint16 part = get16(glyf, at + 2);
-            if (part < glyphs && !keep[part]) {
-                keep[part] = true;
-                pending.push_back(part);
-            }
-            at += 4 + ((flags & 0x0001) ? 4 : 2);
-            if (flags & 0x0008)
-                at += 2;
-            else if (flags & 0x0040)
-                at += 4;
-            else if (flags & 0x0080)
-                at += 8;
-            if (!(flags & 0x0020))
-                break;
-        }
-    }
-    // Glyphs after the last one used are left out altogether, with their metrics.
-    int count = glyphs;
-    while (count > 1 && !keep[count - 1])
-        --count;
-    QByteArray newGlyf, newLoca;
-    for (int g = 0; g < count; ++g) {
+    std::vector<int> number(count, -1);
+    for (size_t i = 0; i < glyphs.size(); ++i)
+        if (glyphs[i] < count)
+            number[glyphs[i]] = int(i);
+
+    QByteArray newGlyf, newLoca, newHmtx;
+    // The list grows while it is walked: a composite's parts join it at the end.
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        const int g = glyphs[i];
         put32(newLoca, quint32(newGlyf.size()));
-        if (keep[g]) {
-            const qsizetype start = offset(g), end = offset(g + 1);
-            if (end > start)
-                newGlyf.append(glyf.constData() + start, end - start);
-            pad4(newGlyf);
+        const int m = std::min(g, metrics - 1);
+        put16(newHmtx, get16(hmtx, 4 * m));
+        put16(newHmtx, g < metrics ? get16(hmtx, 4 * g + 2)
+                                   : g < count ? get16(hmtx, 4 * metrics + 2 * (g - metrics)) : 0);
+        if (g >= count)
+            continue;
+        QByteArray data = glyf.mid(offset(g), offset(g + 1) - offset(g));
+        if (data.size() >= 10 && qint16(get16(data, 0)) < 0) {
+            // Each part: flags, glyph number, then its offsets and scale.
+            for (qsizetype at = 10; at + 4 <= data.size();) {
+                const quint16 flags = get16(data, at);
+                const quint16 part = get16(data, at + 2);
+                if (part < count) {
+                    if (number[part] < 0) {
+                        number[part] = int(glyphs.size());
+                        glyphs.push_back(part);
+                    }
+                    set16(data, at + 2, quint32(number[part]));
+                }
+                at += 4 + ((flags & 0x0001) ? 4 : 2);
+                if (flags & 0x0008)
+                    at += 2;
+                else if (flags & 0x0040)
+                    at += 4;
+                else if (flags & 0x0080)
+                    at += 8;
+                if (!(flags & 0x0020))
+                    break;
+            }
         }
+        newGlyf.append(data);
+        pad4(newGlyf);
     }
     put32(newLoca, quint32(newGlyf.size()));
+    const int kept = int(glyphs.size());
     set16(head, 50, 1);
     set32(head, 8, 0);
-    QByteArray newMaxp = maxp;
-    set16(newMaxp, 4, count);
-    QByteArray newHhea = hhea;
-    const int metrics = hhea.size() >= 36 ? get16(hhea, 34) : 0;
-    if (metrics == 0 || hmtx.size() < metrics * 4 + (glyphs - metrics) * 2)
-        return std::nullopt;
-    QByteArray newHmtx;
-    if (count <= metrics) {
-        set16(newHhea, 34, count);
-        newHmtx = hmtx.left(count * 4);
-    } else {
-        newHmtx = hmtx.left(metrics * 4 + (count - metrics) * 2);
-    }
+    set16(maxp, 4, kept);
+    set16(hhea, 34, kept);
 
     // Sorted by tag, as the table directory must be.
     struct Table {
@@ -210,10 +200,10 @@ std::optional<QByteArray> subsetTrueType(const QRawFont &raw, std::vector<bool> 
             tables.push_back({tag, t});
     tables.push_back({"glyf", newGlyf});
     tables.push_back({"head", head});
-    tables.push_back({"hhea", newHhea});
+    tables.push_back({"hhea", hhea});
     tables.push_back({"hmtx", newHmtx});
     tables.push_back({"loca", newLoca});
-    tables.push_back({"maxp", newMaxp});
+    tables.push_back({"maxp", maxp});
     if (QByteArray t = raw.fontTable("prep"); !t.isEmpty())
         tables.push_back({"prep", t});
 
@@ -280,14 +270,14 @@ public:
                          !(embedding & 0x0200);
             const QByteArray maxp = m_raw.fontTable("maxp");
             if (maxp.size() >= 6)
-                m_unicodes.resize(get16(maxp, 4), 0);
+                m_subsetNumber.resize(get16(maxp, 4), 0);
         }
     }
 
     bool is(const QString &family, bool bold, bool italic) const {
         return m_bold == bold && m_italic == italic && m_family == family;
     }
-    bool usable() const { return m_embeddable && !m_unicodes.empty(); }
+    bool usable() const { return m_embeddable && !m_subsetNumber.empty(); }
 
     // The glyph of one character; not known when the face lacks it.
     const Glyph &glyph(char32_t c) {
@@ -319,7 +309,7 @@ private:
         quint32 id = 0;
         int count = 1;
         if (!m_raw.glyphIndexesForChars(s.constData(), int(s.size()), &id, &count) || count != 1 ||
-            id == 0 || id >= m_unicodes.size()) {
+            id == 0 || id >= m_subsetNumber.size()) {
             // The painter shows nothing for a control character either.
             if (!QChar::isPrint(c) && c != ' ') {
                 g.known = true;
@@ -327,13 +317,21 @@ private:
             }
             return g;
         }
-        QPointF advance;
-        m_raw.advancesForGlyphIndexes(&id, &advance, 1, QRawFont::UseDesignMetrics);
-        g.id = quint16(id);
-        g.width = quint16(std::clamp(std::lround(advance.x()), 0L, 65535L));
+        // Glyphs are numbered in the subset as they are first drawn.
+        quint16 &number = m_subsetNumber[id];
+        if (!number) {
+            if (m_faceGlyph.size() > 0xffff)
+                return g;
+            QPointF advance;
+            m_raw.advancesForGlyphIndexes(&id, &advance, 1, QRawFont::UseDesignMetrics);
+            number = quint16(m_faceGlyph.size());
+            m_faceGlyph.push_back(quint16(id));
+            m_unicode.push_back(c);
+            m_width.push_back(quint16(std::clamp(std::lround(advance.x()), 0L, 65535L)));
+        }
+        g.id = number;
+        g.width = m_width[number];
         g.known = true;
-        if (!m_unicodes[id])
-            m_unicodes[id] = c;
         return g;
     }
 
@@ -343,7 +341,10 @@ private:
     bool m_embeddable = false;
     std::array<Glyph, 256> m_latin{};
     QHash<char32_t, Glyph> m_others;
-    std::vector<char32_t> m_unicodes; // by glyph: the character it was drawn for, 0 unused
+    std::vector<quint16> m_subsetNumber;   // by glyph of the face: its number in the subset, 0 none
+    std::vector<quint16> m_faceGlyph{0};   // by subset number: the face's glyph (0: .notdef)
+    std::vector<char32_t> m_unicode{0};    // by subset number: the character it was drawn for
+    std::vector<quint16> m_width{0};       // by subset number: its advance
 };
 
 // --- file ------------------------------------------------------------------------------------
@@ -419,10 +420,7 @@ QByteArray subsetTag(int index) {
 }
 
 bool Face::write(PdfFile &pdf, int index) const {
-    std::vector<bool> used(m_unicodes.size());
-    for (size_t g = 0; g < m_unicodes.size(); ++g)
-        used[g] = m_unicodes[g] != 0;
-    const std::optional<QByteArray> program = subsetTrueType(m_raw, used);
+    const std::optional<QByteArray> program = subsetTrueType(m_raw, m_faceGlyph);
     if (!program)
         return false;
 
@@ -433,45 +431,21 @@ bool Face::write(PdfFile &pdf, int index) const {
         else if (c == QLatin1Char('-'))
             name.append('-');
 
-    QByteArray widths = "[";
+    // The drawn glyphs are numbered 1, 2, 3... in the subset: one run of widths.
+    QByteArray widths = "[1 [";
     QByteArray map;
-    int entries = 0;
-    QByteArray chunk;
-    auto flushMap = [&] {
-        if (!entries)
-            return;
-        map.append(QByteArray::number(entries)).append(" beginbfchar\n").append(chunk);
-        map.append("endbfchar\n");
-        chunk.clear();
-        entries = 0;
-    };
-    int runEnd = -2;
-    for (size_t g = 0; g < m_unicodes.size(); ++g) {
-        const char32_t c = m_unicodes[g];
-        if (!c)
-            continue;
-        QPointF advance;
-        const quint32 id = quint32(g);
-        m_raw.advancesForGlyphIndexes(&id, &advance, 1, QRawFont::UseDesignMetrics);
-        if (int(g) != runEnd + 1) {
-            if (runEnd >= 0)
-                widths.append("] ");
-            widths.append(QByteArray::number(qulonglong(g))).append(" [");
-        } else {
-            widths.append(' ');
+    for (size_t n = 1; n < m_faceGlyph.size(); n += 100) {
+        const size_t end = std::min(m_faceGlyph.size(), n + 100);
+        map.append(QByteArray::number(qulonglong(end - n))).append(" beginbfchar\n");
+        for (size_t i = n; i < end; ++i) {
+            widths.append(QByteArray::number(m_width[i])).append(' ');
+            map.append('<');
+            appendHex4(map, quint32(i));
+            map.append("> <").append(utf16Hex(QString::fromUcs4(&m_unicode[i], 1))).append(">\n");
         }
-        widths.append(QByteArray::number(std::lround(advance.x())));
-        runEnd = int(g);
-        chunk.append('<');
-        appendHex4(chunk, id);
-        chunk.append("> <").append(utf16Hex(QString::fromUcs4(&c, 1))).append(">\n");
-        if (++entries == 100)
-            flushMap();
+        map.append("endbfchar\n");
     }
-    flushMap();
-    if (runEnd >= 0)
-        widths.append(']');
-    widths.append(']');
+    widths.append("]]");
 
     const QByteArray head = m_raw.fontTable("head");
     const double units = m_raw.unitsPerEm() > 0 ? m_raw.unitsPerEm() : 1000;
