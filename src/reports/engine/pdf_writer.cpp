@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QRawFont>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
