@@ -116,12 +116,10 @@ int rebate(const Invocation &inv) {
                                    "month. Re-check entries.")
                         .arg(dealer, type));
 
-    const auto accepted =
-        rebates::acceptRebate(*db, {typeLine, areaLine, dealerLine, kind, month, formula},
-                              [&lock](Database &d) {
-                                  return lock ? lock->checkHeldIn(d)
-                                              : Outcome::refused(WorkTableLock::lostMessage());
-                              });
+    const auto accepted = rebates::acceptRebate(
+        *db, {typeLine, areaLine, dealerLine, kind, month, formula}, [&lock](Database &d) {
+            return lock ? lock->checkHeldIn(d) : Outcome::refused(WorkTableLock::lostMessage());
+        });
     if (!accepted.isDone())
         return fail(accepted.message());
     const RebateFormula &f = accepted.value().formula;

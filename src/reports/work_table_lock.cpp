@@ -150,8 +150,8 @@ Status WorkTableLock::heartbeat() {
 Outcome WorkTableLock::checkHeldIn(Database &db) const {
     if (!held() || !db.hasTable(QStringLiteral("worktablelock")))
         return Outcome::refused(lostMessage());
-    auto rows = db.scalar(QStringLiteral("SELECT count(*) FROM worktablelock WHERE token = ?"),
-                          {m_token});
+    auto rows =
+        db.scalar(QStringLiteral("SELECT count(*) FROM worktablelock WHERE token = ?"), {m_token});
     if (!rows)
         return Outcome::failed(rows.error());
     return rows->toInt() > 0 ? Outcome::done() : Outcome::refused(lostMessage());

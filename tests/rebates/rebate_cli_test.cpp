@@ -108,8 +108,9 @@ TEST_F(RebateCli, AddsThenEditsFromTheBuiltTablesAndRefusesAsTheScreensDo) {
     };
     for (const auto &r : refusals) {
         SCOPED_TRACE(r.name);
-        if (*r.setup)
+        if (*r.setup) {
             ASSERT_TRUE(db.exec(QString::fromLatin1(r.setup)).ok());
+        }
         auto run = rebate(r.user, r.formula);
         EXPECT_EQ(run.exitCode, r.exitCode);
         EXPECT_EQ(run.err.trimmed().toStdString(), r.message.toStdString());

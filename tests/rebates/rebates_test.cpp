@@ -125,9 +125,9 @@ TEST_F(Rebates, AcceptIsRefusedWhenAnotherWorkstationBuiltTheTablesAgain) {
     ASSERT_TRUE(rebates::acceptRebate(db, santos({25, 1.1, 20}), check).isDone());
 
     // The panel went silent past the stale time; another workstation took the tables.
-    const QString old =
-        QDateTime::currentDateTimeUtc().addSecs(-WorkTableLock::kStaleSeconds - 5).toString(
-            Qt::ISODateWithMs);
+    const QString old = QDateTime::currentDateTimeUtc()
+                            .addSecs(-WorkTableLock::kStaleSeconds - 5)
+                            .toString(Qt::ISODateWithMs);
     ASSERT_TRUE(db.exec(QStringLiteral("UPDATE worktablelock SET heartbeat = ?"), {old}).ok());
     auto theirs = WorkTableLock::take(db, QStringLiteral("CHIEF"));
     ASSERT_TRUE(theirs.isDone());
@@ -170,8 +170,9 @@ TEST_F(Rebates, RefusalsLeaveTheRebatesAsTheyWere) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM rebates WHERE fdcode = '000001'")).ok());
         ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM ofr")).ok());
-        if (*c.setup)
+        if (*c.setup) {
             ASSERT_TRUE(db.exec(QString::fromUtf8(c.setup)).ok());
+        }
         const QVariantList before = storedRow(QStringLiteral("000001"), 3);
         auto outcome = rebates::acceptRebate(db, santos(c.numbers));
         EXPECT_TRUE(outcome.isRefused());

@@ -67,13 +67,13 @@ struct Word {
 
 // The words poppler reads back, with where it places them.
 QList<Word> pdfWords(const QString &path) {
-    const ToolRun r = run(QStringLiteral("pdftotext"),
-                      {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
-                       path, QStringLiteral("-")});
+    const ToolRun r =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"),
+                                          QStringLiteral("UTF-8"), path, QStringLiteral("-")});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
-    static const QRegularExpression word(
-        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    static const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
     QList<Word> words;
     for (const auto &m : word.globalMatch(QString::fromUtf8(r.out))) {
         const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
@@ -86,10 +86,10 @@ QList<Word> pdfWords(const QString &path) {
 
 // Page one as poppler draws it, in grey.
 QImage pdfPage(const QString &path, const QString &prefix) {
-    const ToolRun r = run(QStringLiteral("pdftoppm"),
-                      {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-gray"),
-                       QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
-                       path, prefix});
+    const ToolRun r =
+        run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(kDpi),
+                                         QStringLiteral("-gray"), QStringLiteral("-singlefile"),
+                                         QStringLiteral("-f"), QStringLiteral("1"), path, prefix});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
     return QImage(prefix + QStringLiteral(".pgm")).convertToFormat(QImage::Format_Grayscale8);
@@ -98,8 +98,8 @@ QImage pdfPage(const QString &path, const QString &prefix) {
 // Page one as the preview and the printer draw it.
 QImage paintedPage(const ReportDocument &doc) {
     const double dotsPerMm = kDpi / 25.4;
-    QImage image(qRound(doc.pageSize.width() * dotsPerMm), qRound(doc.pageSize.height() * dotsPerMm),
-                 QImage::Format_Grayscale8);
+    QImage image(qRound(doc.pageSize.width() * dotsPerMm),
+                 qRound(doc.pageSize.height() * dotsPerMm), QImage::Format_Grayscale8);
     image.setDotsPerMeterX(qRound(dotsPerMm * 1000));
     image.setDotsPerMeterY(qRound(dotsPerMm * 1000));
     image.fill(Qt::white);
@@ -154,7 +154,7 @@ protected:
         const QString path = m_files.path(QStringLiteral("page.pdf"));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes.value_or(QByteArray())) ==
-                                                             bytes.value_or(QByteArray()).size());
+                                                           bytes.value_or(QByteArray()).size());
         return path;
     }
 
@@ -202,9 +202,9 @@ TEST_F(PdfWriter, DrawsTheSameInkAsThePainter) {
     ASSERT_LE(std::abs(pdf.height() - painted.height()), 1);
     // The accented capitals are composite glyphs: a subset that lost or misnumbered their parts
     // draws other ink in the third box.
-    const QList<QRectF> regions = {QRectF(10, 10, 60, 8), QRectF(80, 10, 60, 8),
+    const QList<QRectF> regions = {QRectF(10, 10, 60, 8),   QRectF(80, 10, 60, 8),
                                    QRectF(10, 25, 130, 10), QRectF(10, 40, 60, 8),
-                                   QRectF(9, 54, 132, 2), QRectF(9, 59, 52, 22),
+                                   QRectF(9, 54, 132, 2),   QRectF(9, 59, 52, 22),
                                    QRectF(80, 60, 60, 20)};
     for (const QRectF &r : regions) {
         const int expected = ink(painted, r);
@@ -234,7 +234,8 @@ TEST_F(PdfWriter, EveryPageItsSizeAndFacesEmbeddedAsSubsets) {
     const QStringList lines = QString::fromUtf8(fonts.out).split('\n', Qt::SkipEmptyParts).mid(2);
     EXPECT_EQ(lines.size(), 3) << fonts.out.toStdString(); // book, bold, oblique
     for (const QString &line : lines)
-        EXPECT_TRUE(line.contains(QRegularExpression(QStringLiteral("CID TrueType +Identity-H +yes yes yes"))))
+        EXPECT_TRUE(line.contains(
+            QRegularExpression(QStringLiteral("CID TrueType +Identity-H +yes yes yes"))))
             << line.toStdString();
     // A whole face is several hundred kilobytes; the few dozen glyphs drawn take a few.
     EXPECT_LT(QFile(path).size(), 25'000);

@@ -218,8 +218,8 @@ TEST(Pagination, DistinctCountsIgnoreCaseAndRestartWithTheirGroup) {
                                     {"B", "Z", 1}});
     auto doc = layoutReport(tpl, data, kPrinted);
     ASSERT_TRUE(doc.ok()) << doc.error().toStdString();
-    const QStringList expected = {"AREA A", "2 names", "4 rows", "AREA B",
-                                  "2 names", "3 rows", "3 in all"};
+    const QStringList expected = {"AREA A",  "2 names", "4 rows",  "AREA B",
+                                  "2 names", "3 rows",  "3 in all"};
     EXPECT_EQ(textsOn(*doc, 0), expected);
 }
 
@@ -288,12 +288,8 @@ TEST(Layout, TextsOfSeveralNamesFollowEveryRow) {
   <query name="main">SELECT 1</query>
   <detail height="5"><text x="0" w="80">{area} / {name}: {amount|0.00}</text></detail>
 </report>)");
-    const ReportData data = rowsOf({{"A", "X", 1},
-                                    {"A", "X", 1},
-                                    {"A", "Y", 1},
-                                    {"B", "Y", 1},
-                                    {"B", "Y", 2},
-                                    {"A", "X", 1}});
+    const ReportData data = rowsOf(
+        {{"A", "X", 1}, {"A", "X", 1}, {"A", "Y", 1}, {"B", "Y", 1}, {"B", "Y", 2}, {"A", "X", 1}});
     auto doc = layoutReport(tpl, data, kPrinted);
     ASSERT_TRUE(doc.ok()) << doc.error().toStdString();
     const QStringList expected = {"A / X: 1.00", "A / X: 1.00", "A / Y: 1.00",

@@ -183,12 +183,12 @@ TEST_F(Selections, EveryRowKeepsItsOwnTexts) {
     for (int i = 0; i < 3000; ++i) {
         const QVariantList &row = data->main.rows[i];
         SCOPED_TRACE(i);
-        ASSERT_EQ(row.value(0).toString(), QStringLiteral("CODE%1").arg(i / 2, 4, 10, QLatin1Char('0')));
+        ASSERT_EQ(row.value(0).toString(),
+                  QStringLiteral("CODE%1").arg(i / 2, 4, 10, QLatin1Char('0')));
         ASSERT_EQ(row.value(1).toString(), kinds[i % 3]);
         ASSERT_EQ(row.value(2).isNull(), i % 5 == 0);
-        ASSERT_EQ(row.value(2).toString(), i % 5 == 2 || i % 5 == 3 || i % 5 == 4
-                                               ? QStringLiteral("x")
-                                               : QString());
+        ASSERT_EQ(row.value(2).toString(),
+                  i % 5 == 2 || i % 5 == 3 || i % 5 == 4 ? QStringLiteral("x") : QString());
         ASSERT_EQ(row.value(3).toString(), QStringLiteral("T%1").arg((i * 7919) % 2000));
     }
 }

@@ -235,8 +235,9 @@ TEST_F(MainWindowScreens, EveryScreenReadsWhole) {
     ASSERT_TRUE(work);
     walk([&](const QString &screen) {
         // From a laptop's screen up, an area fits the window without scrolling.
-        if (available().width() >= 1366 && work->isVisible())
+        if (available().width() >= 1366 && work->isVisible()) {
             EXPECT_EQ(work->horizontalScrollBar()->maximum(), 0) << screen.toStdString();
+        }
         const QStringList faults = test::unreadable(form.get());
         EXPECT_TRUE(faults.isEmpty())
             << screen.toStdString() << " at " << available().width() << "x"

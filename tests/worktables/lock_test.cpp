@@ -123,8 +123,9 @@ TEST(WorkTableLock, AHolderThatStoppedLivingNoLongerBlocks) {
         EXPECT_EQ(holder->has_value(), !c.taken);
         auto lock = WorkTableLock::take(y.db, "CHIEF");
         EXPECT_EQ(lock.isDone(), c.taken) << lock.message().toStdString();
-        if (c.taken)
+        if (c.taken) {
             EXPECT_EQ(y.text("SELECT group_concat(username) FROM worktablelock"), "CHIEF");
+        }
     }
 }
 

@@ -114,14 +114,7 @@ TraArea::TraArea(Session &session, QWidget *parent)
     connect(button(RemoveItem), &QPushButton::clicked, this, &TraArea::removeItem);
     connect(button(RemoveAll), &QPushButton::clicked, this, &TraArea::removeAllItems);
 
-    QListWidget *list = addDocumentList(QStringLiteral("TList"));
-    list->installEventFilter(this);
-    connect(list, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!m_filling)
-            chooseListEntry(row);
-    });
-    connect(list, &QListWidget::itemClicked, this,
-            [this, list](QListWidgetItem *item) { chooseListEntry(list->row(item)); });
+    addDocumentList(QStringLiteral("TList"), [this](int row) { chooseListEntry(row); });
     m_filterLabel = new QLabel(kAllFilter, screen());
     m_filterLabel->setObjectName(QStringLiteral("TFilterLabel"));
     for (int k = 0; k < int(std::size(kFilters)); ++k) {
@@ -381,9 +374,7 @@ void TraArea::showList(const QString &type) {
         if (!list)
             return;
         const QString caption = traCountLabel(int(list->size()));
-        m_filling = true;
         showDocumentList(*list, int(list->size()), caption.mid(caption.indexOf(' ') + 1));
-        m_filling = false;
     });
 }
 
@@ -395,9 +386,7 @@ void TraArea::PutCList() {
     QListWidget *list = documentList();
     for (int r = 0; r < list->count(); ++r)
         if (list->item(r)->text().left(6) == m_lastSaved) {
-            m_filling = true;
-            list->setCurrentRow(r);
-            m_filling = false;
+            selectDocumentQuietly(r);
             break;
         }
 }

@@ -99,14 +99,7 @@ MemberArea::MemberArea(Session &session, QWidget *parent)
     connect(button(RemoveAllUplines), &QPushButton::clicked, this, &MemberArea::removeAllUplines);
     connect(button(AutoId), &QPushButton::clicked, this, &MemberArea::autoId);
 
-    QListWidget *list = addDocumentList(QStringLiteral("MList"));
-    list->installEventFilter(this);
-    connect(list, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!m_filling)
-            chooseListEntry(row);
-    });
-    connect(list, &QListWidget::itemClicked, this,
-            [this, list](QListWidgetItem *item) { chooseListEntry(list->row(item)); });
+    addDocumentList(QStringLiteral("MList"), [this](int row) { chooseListEntry(row); });
     m_filterLabel = new QLabel(kAllFilter, screen());
     m_filterLabel->setObjectName(QStringLiteral("MFilterLabel"));
     for (int k = 0; k < 5; ++k) {
@@ -319,9 +312,7 @@ void MemberArea::PutCList(int filter) {
     auto list = members().list(filter, descending);
     if (!list.hasValue())
         return;
-    m_filling = true;
     showDocumentList(list.value().entries, list.value().count, kCountCaption);
-    m_filling = false;
     m_filterLabel->setText(filter < 0 ? kAllFilter : memberStatuses()[filter].filterLetter());
     if (filter < 0)
         return;

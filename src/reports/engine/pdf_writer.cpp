@@ -153,7 +153,8 @@ std::optional<QByteArray> subsetTrueType(const QRawFont &raw, std::vector<quint1
         const int m = std::min(g, metrics - 1);
         put16(newHmtx, get16(hmtx, 4 * m));
         put16(newHmtx, g < metrics ? get16(hmtx, 4 * g + 2)
-                                   : g < count ? get16(hmtx, 4 * metrics + 2 * (g - metrics)) : 0);
+                       : g < count ? get16(hmtx, 4 * metrics + 2 * (g - metrics))
+                                   : 0);
         if (g >= count)
             continue;
         QByteArray data = glyf.mid(offset(g), offset(g + 1) - offset(g));
@@ -268,7 +269,7 @@ public:
             const QByteArray os2 = m_raw.fontTable("OS/2");
             const quint16 embedding = os2.size() >= 10 ? get16(os2, 8) : 0;
             m_embeddable = !m_raw.fontTable("glyf").isEmpty() && (embedding & 0x000f) != 0x0002 &&
-                         !(embedding & 0x0200);
+                           !(embedding & 0x0200);
             const QByteArray maxp = m_raw.fontTable("maxp");
             if (maxp.size() >= 6)
                 m_subsetNumber.resize(get16(maxp, 4), 0);
@@ -342,10 +343,10 @@ private:
     bool m_embeddable = false;
     std::array<Glyph, 256> m_latin{};
     QHash<char32_t, Glyph> m_others;
-    std::vector<quint16> m_subsetNumber;   // by glyph of the face: its number in the subset, 0 none
-    std::vector<quint16> m_faceGlyph{0};   // by subset number: the face's glyph (0: .notdef)
-    std::vector<char32_t> m_unicode{0};    // by subset number: the character it was drawn for
-    std::vector<quint16> m_width{0};       // by subset number: its advance
+    std::vector<quint16> m_subsetNumber; // by glyph of the face: its number in the subset, 0 none
+    std::vector<quint16> m_faceGlyph{0}; // by subset number: the face's glyph (0: .notdef)
+    std::vector<char32_t> m_unicode{0};  // by subset number: the character it was drawn for
+    std::vector<quint16> m_width{0};     // by subset number: its advance
 };
 
 // --- file ------------------------------------------------------------------------------------
@@ -468,15 +469,14 @@ bool Face::write(PdfFile &pdf, int index) const {
                             "/Supplement 0 >> /FontDescriptor " +
                             QByteArray::number(descriptor) +
                             " 0 R /CIDToGIDMap /Identity /DW 1000 /W " + widths + " >>");
-    pdf.object(descriptor,
-               "<< /Type /FontDescriptor /FontName /" + name + " /Flags " +
-                   QByteArray::number(m_italic ? 4 + 64 : 4) + " /FontBBox " + box +
-                   " /ItalicAngle " + QByteArray(m_italic ? "-12" : "0") + " /Ascent " +
-                   QByteArray::number(std::lround(m_raw.ascent())) + " /Descent " +
-                   QByteArray::number(-std::lround(m_raw.descent())) + " /CapHeight " +
-                   QByteArray::number(std::lround(m_raw.capHeight())) + " /StemV " +
-                   QByteArray(m_bold ? "120" : "80") + " /FontFile2 " +
-                   QByteArray::number(file) + " 0 R >>");
+    pdf.object(descriptor, "<< /Type /FontDescriptor /FontName /" + name + " /Flags " +
+                               QByteArray::number(m_italic ? 4 + 64 : 4) + " /FontBBox " + box +
+                               " /ItalicAngle " + QByteArray(m_italic ? "-12" : "0") + " /Ascent " +
+                               QByteArray::number(std::lround(m_raw.ascent())) + " /Descent " +
+                               QByteArray::number(-std::lround(m_raw.descent())) + " /CapHeight " +
+                               QByteArray::number(std::lround(m_raw.capHeight())) + " /StemV " +
+                               QByteArray(m_bold ? "120" : "80") + " /FontFile2 " +
+                               QByteArray::number(file) + " 0 R >>");
     pdf.stream(file, *program, " /Length1 " + QByteArray::number(program->size()));
     pdf.stream(toUnicode, "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
                           "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> "
@@ -624,18 +624,16 @@ public:
             fonts.append('/').append(m_faces[i]->resource).append(' ');
             fonts.append(QByteArray::number(m_faces[i]->object)).append(" 0 R ");
         }
-        m_pdf.object(resources,
-                     "<< /ProcSet [/PDF /Text] /Font << " + fonts + ">> >>");
+        m_pdf.object(resources, "<< /ProcSet [/PDF /Text] /Font << " + fonts + ">> >>");
         QByteArray mediaBox = "[0 0 ";
         appendNumber(mediaBox, sizePt.width());
         mediaBox.append(' ');
         appendNumber(mediaBox, sizePt.height());
         mediaBox.append(']');
         m_pdf.object(pages, "<< /Type /Pages /Kids [" + kids.trimmed() + "] /Count " +
-                                QByteArray::number(m_doc.pages.size()) + " /MediaBox " +
-                                mediaBox + " >>");
-        m_pdf.object(catalog,
-                     "<< /Type /Catalog /Pages " + QByteArray::number(pages) + " 0 R >>");
+                                QByteArray::number(m_doc.pages.size()) + " /MediaBox " + mediaBox +
+                                " >>");
+        m_pdf.object(catalog, "<< /Type /Catalog /Pages " + QByteArray::number(pages) + " 0 R >>");
         m_pdf.object(info, "<< /Title <FEFF" + utf16Hex(m_doc.title) +
                                "> /Creator (LUMO) /Producer (LUMO) /CreationDate (" +
                                pdfDate(created) + ") >>");
@@ -726,9 +724,9 @@ private:
                 bars.setBottom(item.rect.bottom() - textHeight);
                 PageItem caption = item;
                 caption.align = Qt::AlignHCenter | Qt::AlignVCenter;
-                if (!drawText(content, caption,
-                              QRectF(item.rect.left(), bars.bottom(), item.rect.width(),
-                                     textHeight)))
+                if (!drawText(
+                        content, caption,
+                        QRectF(item.rect.left(), bars.bottom(), item.rect.width(), textHeight)))
                     return false;
             }
             QList<QRectF> rects;

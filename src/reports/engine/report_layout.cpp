@@ -14,8 +14,8 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
-#include <vector>
 #include <optional>
+#include <vector>
 
 namespace lumo {
 

@@ -309,7 +309,8 @@ struct ValueFormat::Picture {
         QVarLengthArray<char, 48> text;
         if (negative)
             text.append('-');
-        // The whole part: padding zeros, then the digits, a comma before every third from the right.
+        // The whole part: padding zeros, then the digits, a comma before every third from the
+        // right.
         for (int i = 0; i < pad + shown; ++i) {
             if (grouping && i > 0 && (pad + shown - i) % 3 == 0)
                 text.append(',');

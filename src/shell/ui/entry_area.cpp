@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -94,19 +95,35 @@ void EntryArea::enableOnly(const QList<QPushButton *> &enabled) {
         b->setEnabled(enabled.contains(b));
 }
 
-QListWidget *EntryArea::addDocumentList(const QString &objectName) {
+QListWidget *EntryArea::addDocumentList(const QString &objectName,
+                                        std::function<void(int)> choose) {
     m_list = new QListWidget(m_screen);
     m_list->setObjectName(objectName);
+    m_list->installEventFilter(this);
+    connect(m_list, &QListWidget::currentRowChanged, this, [this, choose](int row) {
+        if (!m_listQuiet)
+            choose(row);
+    });
+    connect(m_list, &QListWidget::itemClicked, this,
+            [this, choose](QListWidgetItem *item) { choose(m_list->row(item)); });
     m_countLabel = new QLabel(m_screen);
     m_countLabel->setObjectName(objectName + QStringLiteral("Count"));
     m_countLabel->setBuddy(m_list);
     return m_list;
 }
 
+void EntryArea::selectDocumentQuietly(int row) {
+    if (!m_list)
+        return;
+    const QScopedValueRollback quiet(m_listQuiet, true);
+    m_list->setCurrentRow(row);
+}
+
 void EntryArea::showDocumentList(const QStringList &entries, int count,
                                  const QString &countCaption) {
     if (!m_list)
         return;
+    const QScopedValueRollback quiet(m_listQuiet, true);
     m_list->setUpdatesEnabled(false);
     m_list->clear();
     m_list->addItems(entries);

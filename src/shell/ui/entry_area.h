@@ -64,11 +64,14 @@ public:
     void enableOnly(const QList<QPushButton *> &enabled);
 
     // The document list and the label that counts it ("1,234 &I.D. Nos."); the label's access
-    // key focuses the list.
-    QListWidget *addDocumentList(const QString &objectName);
+    // key focuses the list. `choose` runs when the user moves to or clicks an entry, never while
+    // the list is filled or a row is selected quietly. The area sees the list's keys first.
+    QListWidget *addDocumentList(const QString &objectName, std::function<void(int)> choose);
     QListWidget *documentList() const { return m_list; }
     QLabel *countLabel() const { return m_countLabel; }
     void showDocumentList(const QStringList &entries, int count, const QString &countCaption);
+    // Marks the entry of the document on show without choosing it again.
+    void selectDocumentQuietly(int row);
 
     // A read-only grid over a data source's rows (an area's lines or uplines): whole rows are
     // selected, one at a time, and the source's cursor follows the grid's current row.
@@ -95,6 +98,7 @@ private:
     QList<QPushButton *> m_buttons;
     QMap<int, QPushButton *> m_keyButtons;
     QListWidget *m_list = nullptr;
+    bool m_listQuiet = false;
     QLabel *m_countLabel = nullptr;
     std::function<bool()> m_supervisorPrompt;
 };

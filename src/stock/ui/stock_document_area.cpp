@@ -78,14 +78,8 @@ StockDocumentArea::StockDocumentArea(Session &session, StockDoc doc, QWidget *pa
         connect(m_import, &QPushButton::clicked, this, &StockDocumentArea::importDR);
     }
 
-    QListWidget *list = addDocumentList(prefix(doc) + QStringLiteral("List"));
-    list->installEventFilter(this);
-    connect(list, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!m_filling)
-            chooseListEntry(row);
-    });
-    connect(list, &QListWidget::itemClicked, this,
-            [this, list](QListWidgetItem *item) { chooseListEntry(list->row(item)); });
+    addDocumentList(prefix(doc) + QStringLiteral("List"),
+                    [this](int row) { chooseListEntry(row); });
 
     m_lines = makeLinesGrid(screen(), prefix(doc) + QStringLiteral("Grid"));
 
@@ -269,10 +263,8 @@ void StockDocumentArea::PutCList() {
         auto list = StockDocuments(db, m_doc).list(session().settings().listSetting() == 2);
         if (!list)
             return;
-        m_filling = true;
         const QString caption = StockDocuments(db, m_doc).countCaption(list->count);
         showDocumentList(list->entries, list->count, caption.mid(caption.indexOf(' ') + 1));
-        m_filling = false;
     });
 }
 
