@@ -64,4 +64,41 @@ TEST(InventoryReports, AllAreasIsRefusedForTheInventoryAndEmptyForTracing) {
     EXPECT_EQ(y.count("tracer"), 0);
 }
 
+// March at one outlet: two dealers on I.O.U., a replacement of the month and one of January, a
+// February I.O.U. carried in; April, another outlet, an O.T.C. sale and a forwarded line stay out.
+struct MarchIou : WorkYear {
+    MarchIou() {
+        const QString fd = QString::fromLatin1(kFD);
+        const QString fd2 = QString::fromLatin1(kFD2);
+        tra("000001", "2010-03-02", O, fd, "IOU", "1", "00000001", 1, 1000, 10);
+        tra("000001", "2010-03-02", O, fd, "IOU", "1", "00000002", 2, 400, 10);
+        tra("000001", "2010-03-02", O, fd, "IOU", "1", "99999995", 1, 777); // forwarded: out
+        tra("000002", "2010-02-10", O, fd, "IOU", "1", "00000001", 1, 100);
+        tra("000003", "2010-03-04", O, fd2, "IOU", "1", "00000003", 1, 300);
+        tra("000004", "2010-04-01", O, fd, "IOU", "1", "00000001", 1, 5000);  // April
+        tra("000005", "2010-03-05", kOther, fd2, "IOU", "1", "00000001", 1, 700); // other outlet
+        tra("000006", "2010-03-06", O, fd, "OTC", "1", "00000001", 1, 800);       // O.T.C.
+        stock("rep", "000031", "2010-03-20", fd, O, "00000001", 1, 200, 5, "SI9");
+        stock("rep", "000032", "2010-01-20", fd, O, "00000002", 1, 50, 0, "SI8");
+    }
+};
+
+// Reports 19 (by dealer and type), 20 (one line per dealer and type) and 21 (by dealer) over
+// the same I.O.U. work table: beginning balance + I.O.U. - replacements per dealer.
+TEST(IouReports, MonthlySalesRenderAsTheGoldenPages) {
+    const struct {
+        const char *report;
+        const char *golden;
+    } cases[] = {{"19", "fdiou.txt"}, {"20", "fdiou2.txt"}, {"21", "fdiou3.txt"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.report);
+        MarchIou y;
+        const test::CliRun run =
+            test::runCli({"--db", y.path, "--today", "2010-03-31", "--time", "09:15:00 AM",
+                          "report", c.report, "--month", "3", "--area", O, "--text"});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        test::expectGolden(run.out, golden(c.golden));
+    }
+}
+
 } // namespace
