@@ -101,4 +101,91 @@ TEST(IouReports, MonthlySalesRenderAsTheGoldenPages) {
     }
 }
 
+// Sales and payments of the year up to April 30 at two outlets. Counted: O.T.C. and cash-sale
+// lines up to today, eleven skin-care items to cut at ten; left out: an I.O.U., a sale after
+// today and a forwarded line. Today's receipts and cash sales beside yesterday's and an O.T.C.
+struct AprilSales : WorkYear {
+    AprilSales() {
+        const QString fd = QString::fromLatin1(kFD);
+        const QString fd2 = QString::fromLatin1(kFD2);
+        const QString cbc = QString::fromLatin1(kCBC);
+        exec("INSERT INTO items (itemcode, itemname, desccode, itemdesc, typecode, itemtype) "
+             "VALUES ('00000004', 'EYELINER', '01', 'LIPS', '01', 'FASHION')");
+        for (int i = 11; i <= 21; ++i) {
+            const QString code = QStringLiteral("000000%1").arg(i);
+            exec("INSERT INTO items (itemcode, itemname, desccode, itemdesc, typecode, itemtype) "
+                 "VALUES (?, ?, '04', 'SKIN', '04', 'SKIN CARE')",
+                 {code, QStringLiteral("CREAM %1").arg(i)});
+            tra("000007", "2010-02-01", O, fd, "CSH", "1", code, 1, i);
+        }
+        tra("000001", "2010-03-02", O, fd, "OTC", "1", "00000001", 2, 500);
+        tra("000001", "2010-03-02", O, fd, "OTC", "1", "00000002", 1, 300);
+        tra("000002", "2010-04-12", O, cbc, "CSH", "2", "00000001", 1, 150);
+        tra("000002", "2010-04-12", O, cbc, "CSH", "2", "00000003", 3, 450);
+        tra("000003", "2010-03-05", kOther, fd2, "OTC", "1", "00000002", 1, 200);
+        tra("000003", "2010-03-05", kOther, fd2, "OTC", "1", "00000004", 2, 80);
+        tra("000003", "2010-03-05", kOther, fd2, "OTC", "1", "99999995", 1, 999); // forwarded
+        tra("000006", "2010-01-15", O, fd, "OTC", "1", "00000005", 1, 50);
+        tra("000004", "2010-03-07", O, fd, "IOU", "1", "00000003", 1, 5000);  // I.O.U.
+        tra("000005", "2010-05-02", O, fd, "OTC", "1", "00000005", 1, 7000);  // after today
+        // Today's cash sales with their receipt numbers, yesterday's and today's O.T.C.
+        tra("000011", "2010-04-30", O, cbc, "CSH", "2", "00000001", 1, 360);
+        tra("000012", "2010-04-30", kOther, fd, "CSH", "1", "00000002", 1, 250);
+        tra("000013", "2010-04-30", O, fd2, "CSH", "1", "00000003", 1, 100);
+        tra("000014", "2010-04-29", O, fd, "CSH", "1", "00000001", 1, 999);
+        tra("000015", "2010-04-30", O, fd, "OTC", "1", "00000001", 1, 555);
+        const struct {
+            const char *number, *receipt, *time, *cashier;
+            double nets;
+        } sales[] = {{"000011", "CASH INV. 00000021", "08:05:00 AM", "CASHIER ONE", 360},
+                     {"000012", "00000022", "08:10:00 AM", "CASHIER TWO", 250},
+                     {"000013", "00000023", "09:00:00 AM", "CASHIER ONE", 100},
+                     {"000014", "00000020", "04:00:00 PM", "CASHIER ONE", 999},
+                     {"000015", "", "10:00:00 AM", "CASHIER ONE", 555}};
+        for (const auto &c : sales)
+            exec("UPDATE tra SET nameadd = ?, times = ?, recdesc = ?, nets = ? WHERE TRANo = ?",
+                 {c.receipt, c.time, c.cashier, c.nets, c.number});
+        receipt("00000001", "2010-04-30", fd, O, "1", 100, 5);
+        receipt("00000002", "2010-04-30", cbc, O, "2", 70, 0);
+        receipt("00000003", "2010-04-30", fd2, kOther, "1", 90, 0);
+        receipt("00000004", "2010-04-29", fd, O, "1", 80, 2); // yesterday
+        exec("UPDATE ofr SET times = '08:30:00 AM', duedate = '2010-05-15' WHERE ORNo = "
+             "'00000001'");
+    }
+    test::CliRun report(const char *number) {
+        return test::runCli({"--db", path, "--today", "2010-04-30", "--time", "05:00:00 PM",
+                             "report", number, "--text"});
+    }
+};
+
+// Reports 22 (top ten items) and 23 (top ten per type) by net amount, January 1 up to today.
+TEST(YearReports, TopSalesRenderAsTheGoldenPages) {
+    const struct {
+        const char *report;
+        const char *golden;
+    } cases[] = {{"22", "topten.txt"}, {"23", "topten2.txt"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.report);
+        AprilSales y;
+        const test::CliRun run = y.report(c.report);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        test::expectGolden(run.out, golden(c.golden));
+    }
+}
+
+// Reports 33 (today's O.R.s) and 333 (today's cash sales with their receipt numbers) per area.
+TEST(YearReports, DailyPaymentsRenderAsTheGoldenPages) {
+    const struct {
+        const char *report;
+        const char *golden;
+    } cases[] = {{"33", "daily.txt"}, {"333", "daily2.txt"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.report);
+        AprilSales y;
+        const test::CliRun run = y.report(c.report);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        test::expectGolden(run.out, golden(c.golden));
+    }
+}
+
 } // namespace
