@@ -48,4 +48,48 @@ TEST(MonthlyReports, IndividualSalesPerAreaRenderAsTheGoldenPages) {
     }
 }
 
+// The summaries (25 without, 28 with the month's rebates, for F.D.s from cash and C.B.C.s from
+// cash2) and the dummy F.D. reports (29 by line, 30 summary), which keep only the dealers named
+// in table dummy: SANTOS and the C.B.C. cash buyer LIM, not DIAZ.
+TEST(MonthlyReports, SummariesAndDummyReportsRenderAsTheGoldenPages) {
+    test::TempFiles files;
+    const QString year = files.make(FileKind::Year);
+    {
+        auto db = Database::open(year);
+        ASSERT_TRUE(db.ok());
+        test::fillMonthlyFixture(*db);
+        for (const QVariantList &row :
+             QList<QVariantList>{{"000001", "BACOLOD CITY, NEGROS OCCIDENTAL", "000001",
+                                  "SANTOS, MARIA C."},
+                                 {"000002", "SILAY", "000009", "LIM, ANA"}})
+            ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO dummy (areacode, areadesc, fdcode, "
+                                                "fdname) VALUES (?, ?, ?, ?)"),
+                                 row)
+                            .ok());
+    }
+    Clock clock([] { return QDateTime(QDate(2010, 3, 31), QTime(17, 0, 0)); });
+    ReportEngine engine(QCoreApplication::applicationDirPath(), clock);
+    engine.setWorkingDatabase(year);
+    const struct {
+        int report;
+        monthly::Audience audience;
+        const char *golden;
+    } cases[] = {{25, monthly::Audience::FD, "cbfdotc2_fd"},
+                 {28, monthly::Audience::FD, "rebotc2_fd"},
+                 {28, monthly::Audience::CBC, "rebotc2_cbc"},
+                 {29, monthly::Audience::DummyFD, "dumotc"},
+                 {30, monthly::Audience::DummyFD, "dumreb2"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.golden);
+        const auto plan =
+            monthly::planFor(c.report, 3, QStringLiteral("XXXXXX"), c.audience, {}, 2010);
+        ASSERT_TRUE(plan.has_value());
+        engine.setFormula(0, plan->formula0);
+        engine.setFormula(1, plan->formula1);
+        auto doc = engine.render(engine.prepare(plan->report, {}, plan->selection));
+        ASSERT_TRUE(doc.ok()) << doc.error().toStdString();
+        test::expectGolden(textDump(*doc), goldenPath(c.golden));
+    }
+}
+
 } // namespace
