@@ -58,10 +58,9 @@ TEST(MonthlyReports, SummariesAndDummyReportsRenderAsTheGoldenPages) {
         auto db = Database::open(year);
         ASSERT_TRUE(db.ok());
         test::fillMonthlyFixture(*db);
-        for (const QVariantList &row :
-             QList<QVariantList>{{"000001", "BACOLOD CITY, NEGROS OCCIDENTAL", "000001",
-                                  "SANTOS, MARIA C."},
-                                 {"000002", "SILAY", "000009", "LIM, ANA"}})
+        for (const QVariantList &row : QList<QVariantList>{
+                 {"000001", "BACOLOD CITY, NEGROS OCCIDENTAL", "000001", "SANTOS, MARIA C."},
+                 {"000002", "SILAY", "000009", "LIM, ANA"}})
             ASSERT_TRUE(db->exec(QStringLiteral("INSERT INTO dummy (areacode, areadesc, fdcode, "
                                                 "fdname) VALUES (?, ?, ?, ?)"),
                                  row)
