@@ -1,19 +1,12 @@
 #include "cli_run.h"
 #include "credit_year.h"
-
-#include <QFile>
+#include "golden.h"
 
 #include <gtest/gtest.h>
 
 using namespace lumo;
 
 namespace {
-
-// The expected pages live beside this test; LUMO_UPDATE_GOLDEN=1 rewrites them after a
-// deliberate change of the template (read the difference before committing it).
-QString goldenPath(const QString &name) {
-    return QStringLiteral(QT_TESTCASE_SOURCEDIR "/credit/golden/") + name + ".txt";
-}
 
 TEST(TraSummaryReport, ListsTheTrasOfTheChosenMonthByDay) {
     test::CreditYear year;
@@ -45,15 +38,7 @@ TEST(TraSummaryReport, ListsTheTrasOfTheChosenMonthByDay) {
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_FALSE(run.out.contains("000104")) << "April is not listed";
 
-    QFile golden(goldenPath("trasum"));
-    if (qEnvironmentVariableIntValue("LUMO_UPDATE_GOLDEN") == 1) {
-        ASSERT_TRUE(golden.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        golden.write(run.out.toUtf8());
-    } else {
-        ASSERT_TRUE(golden.open(QIODevice::ReadOnly))
-            << "missing " << golden.fileName().toStdString();
-        EXPECT_EQ(run.out.toStdString(), QString::fromUtf8(golden.readAll()).toStdString());
-    }
+    test::expectGolden(run.out, QStringLiteral(QT_TESTCASE_SOURCEDIR "/credit/golden/trasum.txt"));
 
     const test::CliRun wrong =
         test::runCli({"--db", year.path, "report", "15", "--month", "13", "--text"});
