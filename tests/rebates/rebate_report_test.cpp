@@ -1,13 +1,9 @@
 #include "golden.h"
+#include "plan_pages.h"
 #include "rebate_fixture.h"
 #include "temp_files.h"
 
 #include "reports/engine/text_dump.h"
-#include "reports/monthly_reports.h"
-#include "reports/report_engine.h"
-#include "store/clock.h"
-
-#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -38,13 +34,9 @@ TEST(RebateReport, RebatesPerAreaRenderAsTheGoldenPage) {
             ASSERT_TRUE(s.ok()) << s.error().toStdString();
         }
     }
-    Clock clock([] { return QDateTime(QDate(2010, 3, 31), QTime(17, 0, 0)); });
-    ReportEngine engine(QCoreApplication::applicationDirPath(), clock);
-    engine.setWorkingDatabase(year);
     const auto plan = monthly::planFor(27, 3, {}, monthly::Audience::FD);
     ASSERT_TRUE(plan.has_value());
-    engine.setFormula(0, plan->formula0);
-    auto doc = engine.render(engine.prepare(plan->report, {}, plan->selection));
+    auto doc = test::renderPlan(year, *plan);
     ASSERT_TRUE(doc.ok()) << doc.error().toStdString();
     test::expectGolden(textDump(*doc),
                        QStringLiteral(QT_TESTCASE_SOURCEDIR "/rebates/golden/rebates.txt"));

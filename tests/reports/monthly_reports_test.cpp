@@ -1,13 +1,9 @@
 #include "golden.h"
 #include "monthly_fixture.h"
+#include "plan_pages.h"
 #include "temp_files.h"
 
 #include "reports/engine/text_dump.h"
-#include "reports/monthly_reports.h"
-#include "reports/report_engine.h"
-#include "store/clock.h"
-
-#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -29,9 +25,6 @@ TEST(MonthlyReports, IndividualSalesPerAreaRenderAsTheGoldenPages) {
         ASSERT_TRUE(db.ok());
         test::fillMonthlyFixture(*db);
     }
-    Clock clock([] { return QDateTime(QDate(2010, 3, 31), QTime(17, 0, 0)); });
-    ReportEngine engine(QCoreApplication::applicationDirPath(), clock);
-    engine.setWorkingDatabase(year);
     const struct {
         monthly::Audience audience;
         const char *golden;
@@ -40,9 +33,7 @@ TEST(MonthlyReports, IndividualSalesPerAreaRenderAsTheGoldenPages) {
         SCOPED_TRACE(c.golden);
         const auto plan = monthly::planFor(24, 3, QStringLiteral("XXXXXX"), c.audience, {}, 2010);
         ASSERT_TRUE(plan.has_value());
-        engine.setFormula(0, plan->formula0);
-        engine.setFormula(1, plan->formula1);
-        auto doc = engine.render(engine.prepare(plan->report, {}, plan->selection));
+        auto doc = test::renderPlan(year, *plan);
         ASSERT_TRUE(doc.ok()) << doc.error().toStdString();
         test::expectGolden(textDump(*doc), goldenPath(c.golden));
     }
@@ -66,9 +57,6 @@ TEST(MonthlyReports, SummariesAndDummyReportsRenderAsTheGoldenPages) {
                                  row)
                             .ok());
     }
-    Clock clock([] { return QDateTime(QDate(2010, 3, 31), QTime(17, 0, 0)); });
-    ReportEngine engine(QCoreApplication::applicationDirPath(), clock);
-    engine.setWorkingDatabase(year);
     const struct {
         int report;
         monthly::Audience audience;
@@ -83,9 +71,7 @@ TEST(MonthlyReports, SummariesAndDummyReportsRenderAsTheGoldenPages) {
         const auto plan =
             monthly::planFor(c.report, 3, QStringLiteral("XXXXXX"), c.audience, {}, 2010);
         ASSERT_TRUE(plan.has_value());
-        engine.setFormula(0, plan->formula0);
-        engine.setFormula(1, plan->formula1);
-        auto doc = engine.render(engine.prepare(plan->report, {}, plan->selection));
+        auto doc = test::renderPlan(year, *plan);
         ASSERT_TRUE(doc.ok()) << doc.error().toStdString();
         test::expectGolden(textDump(*doc), goldenPath(c.golden));
     }

@@ -158,27 +158,15 @@ struct AprilSales : WorkYear {
     }
 };
 
-// Reports 22 (top ten items) and 23 (top ten per type) by net amount, January 1 up to today.
-TEST(YearReports, TopSalesRenderAsTheGoldenPages) {
+// Reports of the year up to today: 22 (top ten items) and 23 (top ten per type) by net amount
+// from January 1, 33 (today's O.R.s) and 333 (today's cash sales with their receipt numbers)
+// per area.
+TEST(YearReports, TopSalesAndDailyPaymentsRenderAsTheGoldenPages) {
     const struct {
         const char *report;
         const char *golden;
-    } cases[] = {{"22", "topten.txt"}, {"23", "topten2.txt"}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.report);
-        AprilSales y;
-        const test::CliRun run = y.report(c.report);
-        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-        test::expectGolden(run.out, golden(c.golden));
-    }
-}
-
-// Reports 33 (today's O.R.s) and 333 (today's cash sales with their receipt numbers) per area.
-TEST(YearReports, DailyPaymentsRenderAsTheGoldenPages) {
-    const struct {
-        const char *report;
-        const char *golden;
-    } cases[] = {{"33", "daily.txt"}, {"333", "daily2.txt"}};
+    } cases[] = {
+        {"22", "topten.txt"}, {"23", "topten2.txt"}, {"33", "daily.txt"}, {"333", "daily2.txt"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.report);
         AprilSales y;
