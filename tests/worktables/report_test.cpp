@@ -101,6 +101,52 @@ TEST(IouReports, MonthlySalesRenderAsTheGoldenPages) {
     }
 }
 
+// March at one outlet from the documents up: the F.D. SANTOS carries February's sale, payment
+// and rebate and gets a rebate of March; the F.D. LIM buys on credit and in cash; the C.B.C.
+// REYES buys, pays and carries a rebate. April, the other outlet and the other status stay out.
+struct MarchOtc : WorkYear {
+    MarchOtc() {
+        const QString fd = QString::fromLatin1(kFD);
+        const QString fd2 = QString::fromLatin1(kFD2);
+        const QString cbc = QString::fromLatin1(kCBC);
+        tra("000011", "2010-02-10", O, fd, "OTC", "1", "00000001", 1, 200);
+        receipt("00000004", "2010-02-15", fd, O, "1", 80, 2);
+        rebate(fd, "1", 2, O, "01", 100);
+        tra("000001", "2010-03-02", O, fd, "OTC", "1", "00000001", 1, 500, 25, 1.10, 20);
+        receipt("00000001", "2010-03-15", fd, O, "1", 100, 5);
+        rebate(fd, "1", 3, O, "01", 40);
+        tra("000003", "2010-03-04", O, fd2, "OTC", "1", "00000002", 1, 300);
+        tra("000004", "2010-03-05", O, fd2, "CSH", "1", "00000002", 1, 250);
+        tra("000002", "2010-03-03", O, cbc, "OTC", "2", "00000002", 1, 400);
+        tra("000005", "2010-03-06", O, cbc, "CSH", "2", "00000001", 1, 400, 10, 1, 0);
+        receipt("00000002", "2010-03-16", cbc, O, "2", 70, 0);
+        rebate(cbc, "2", 2, O, "02", 22);
+        tra("000021", "2010-04-01", O, fd, "OTC", "1", "00000001", 1, 10000);     // April
+        tra("000006", "2010-03-04", kOther, fd2, "OTC", "1", "00000001", 1, 700); // other outlet
+    }
+};
+
+// Reports 25 and 28 as GENERATE runs them: the builders fill the tables from the documents for
+// the F.D.s (cash sales of every status beside) or, with status 2, for the C.B.C.s.
+TEST(OtcReports, SummariesFromTheDocumentsRenderAsTheGoldenPages) {
+    const struct {
+        const char *report;
+        const char *status;
+        const char *golden;
+    } cases[] = {{"25", "1", "cbfdotc2_march_fd.txt"},
+                 {"28", "1", "rebotc2_march_fd.txt"},
+                 {"28", "2", "rebotc2_march_cbc.txt"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.golden);
+        MarchOtc y;
+        const test::CliRun run = test::runCli({"--db", y.path, "--today", "2010-03-31", "--time",
+                                               "09:15:00 AM", "report", c.report, "--month", "3",
+                                               "--area", O, "--status", c.status, "--text"});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        test::expectGolden(run.out, golden(c.golden));
+    }
+}
+
 // Sales and payments of the year up to April 30 at two outlets. Counted: O.T.C. and cash-sale
 // lines up to today, eleven skin-care items to cut at ten; left out: an I.O.U., a sale after
 // today and a forwarded line. Today's receipts and cash sales beside yesterday's and an O.T.C.
