@@ -103,7 +103,8 @@ TEST(IouReports, MonthlySalesRenderAsTheGoldenPages) {
 
 // March at one outlet from the documents up: the F.D. SANTOS carries February's sale, payment
 // and rebate and gets a rebate of March; the F.D. LIM buys on credit and in cash; the C.B.C.
-// REYES buys, pays and carries a rebate. April, the other outlet and the other status stay out.
+// REYES, the outlet's dummy F.D., buys, pays and carries a rebate; the C.B.C. CRUZ buys. April,
+// the other outlet and the other status stay out.
 struct MarchOtc : WorkYear {
     MarchOtc() {
         const QString fd = QString::fromLatin1(kFD);
@@ -121,13 +122,20 @@ struct MarchOtc : WorkYear {
         tra("000005", "2010-03-06", O, cbc, "CSH", "2", "00000001", 1, 400, 10, 1, 0);
         receipt("00000002", "2010-03-16", cbc, O, "2", 70, 0);
         rebate(cbc, "2", 2, O, "02", 22);
+        // Another C.B.C., not the outlet's dummy F.D.
+        exec("INSERT INTO members (idno, lastname, firstname, middlename, statcode) VALUES "
+             "('000204', 'CRUZ', 'LINA', '', '2')");
+        tra("000007", "2010-03-08", O, "000204", "OTC", "2", "00000003", 1, 150);
+        exec("INSERT INTO dummy (areacode, areadesc, fdcode, fdname) VALUES (?, ?, ?, ?)",
+             {O, "OUTLET " + O, cbc, "DEALER " + cbc});
         tra("000021", "2010-04-01", O, fd, "OTC", "1", "00000001", 1, 10000);     // April
         tra("000006", "2010-03-04", kOther, fd2, "OTC", "1", "00000001", 1, 700); // other outlet
     }
 };
 
-// Reports 25 and 28 as GENERATE runs them: the builders fill the tables from the documents for
-// the F.D.s (cash sales of every status beside) or, with status 2, for the C.B.C.s.
+// Reports 25, 28, 29 and 30 as GENERATE runs them: the builders fill the tables from the
+// documents for the F.D.s (cash sales of every status beside) or, with status 2 and for the dummy
+// F.D. reports, for the C.B.C.s.
 TEST(OtcReports, SummariesFromTheDocumentsRenderAsTheGoldenPages) {
     const struct {
         const char *report;
@@ -135,7 +143,9 @@ TEST(OtcReports, SummariesFromTheDocumentsRenderAsTheGoldenPages) {
         const char *golden;
     } cases[] = {{"25", "1", "cbfdotc2_march_fd.txt"},
                  {"28", "1", "rebotc2_march_fd.txt"},
-                 {"28", "2", "rebotc2_march_cbc.txt"}};
+                 {"28", "2", "rebotc2_march_cbc.txt"},
+                 {"29", "1", "dumotc_march.txt"},
+                 {"30", "1", "dumreb2_march.txt"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.golden);
         MarchOtc y;
