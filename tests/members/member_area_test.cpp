@@ -443,6 +443,8 @@ TEST_F(MemberAreaTest, ListFiltersByStatusAndShowsTheChosenMember) {
     EXPECT_EQ(area->countLabel()->text(), "3 &I.D. Nos.");
     EXPECT_EQ(area->filterLabel()->text(), "X");
 
+    // Each filter reads as the tag of the members it lists.
+    EXPECT_EQ(area->filterButton(1)->text(), "CB");
     area->filterButton(1)->click();
     EXPECT_EQ(area->filterLabel()->text(), "C");
     EXPECT_EQ(area->countLabel()->text(), "2 &I.D. Nos.");

@@ -102,11 +102,12 @@ MemberArea::MemberArea(Session &session, QWidget *parent)
     addDocumentList(QStringLiteral("MList"), [this](int row) { chooseListEntry(row); });
     m_filterLabel = new QLabel(kAllFilter, screen());
     m_filterLabel->setObjectName(QStringLiteral("MFilterLabel"));
+    // Each filter reads as the tag its members carry in the list ("000123-FD").
     for (int k = 0; k < 5; ++k) {
-        auto *b = new QPushButton(screen());
+        auto *b = new QPushButton(memberStatuses()[k].listTag, screen());
         b->setObjectName(QStringLiteral("SortMemList%1").arg(k));
-        b->setToolTip(memberStatuses()[k].description);
-        b->setFixedSize(22, 22);
+        b->setToolTip(QStringLiteral("List only the %1S").arg(memberStatuses()[k].description));
+        b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + 14);
         connect(b, &QPushButton::clicked, this, [this, k] { PutCList(k); });
         m_filterButtons << b;
     }
