@@ -9,9 +9,6 @@
 #include "store/formats.h"
 #include "store/lookups.h"
 #include "store/numbering.h"
-#include "store/schema.h"
-#include "store/settings.h"
-
 
 namespace lumo::cli {
 
@@ -131,9 +128,7 @@ int saveTraCommand(const Invocation &inv) {
             h.trano = proposal->number;
         }
         if (!inv.has(QStringLiteral("--outlet"))) {
-            // A derived number ("12345A") belongs where its first five characters do.
-            const bool derived = h.trano.size() == 6 && !h.trano[5].isDigit();
-            auto area = PutAreaForTRA(db, leadingNumber(derived ? h.trano.left(5) : h.trano));
+            auto area = PutAreaForTRA(db, h.trano);
             if (!area)
                 return fail(area.error());
             h.outcode = area->code;

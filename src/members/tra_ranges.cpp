@@ -60,6 +60,11 @@ Result<AreaForTRA> PutAreaForTRA(Database &db, double number) {
     return AreaForTRA{row->value(0).toString(), row->value(1).toString()};
 }
 
+Result<AreaForTRA> PutAreaForTRA(Database &db, const QString &trano) {
+    const bool derived = trano.size() == 6 && !trano[5].isDigit();
+    return PutAreaForTRA(db, leadingNumber(derived ? trano.left(5) : trano));
+}
+
 QString rangeNumberText(double number) {
     return padNumber(qint64(std::llround(number)), 6);
 }

@@ -34,6 +34,9 @@ struct AreaForTRA {
     QString description;
 };
 Result<AreaForTRA> PutAreaForTRA(Database &db, double number);
+// The outlet of a T.R.A. number as typed: a derived number ("12345A") belongs where its first
+// five characters do.
+Result<AreaForTRA> PutAreaForTRA(Database &db, const QString &trano);
 
 // "000150" as the range grids show a stored number.
 QString rangeNumberText(double number);

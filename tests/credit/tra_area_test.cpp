@@ -386,4 +386,23 @@ TEST_F(TraAreaTest, PreviewMarksTheTraAndWarnsOverTheLimitAndTheMemberCheckFinds
               QStringLiteral("CRUZ, JUAN*"));
 }
 
+TEST_F(TraAreaTest, AddingItemsStopsWhenThePreviewMarkCannotBeTakenOff) {
+    year.member(QStringLiteral("000010"), QStringLiteral("LIM"), QStringLiteral("ROY"),
+                QStringLiteral("1"), 5000);
+    year.exec(QStringLiteral("INSERT INTO tra (TRANo, Dates, outcode, NameCode, namedesc, "
+                             "reccode, recdesc, statcode, tratype, UpCode, times) VALUES "
+                             "('000001', '2010-03-01', '000001', '000010', 'LIM, ROY', '000002', "
+                             "'CRUZ, JUAN\u00BA', '1', 'OTC', '000002', '10:00:00 AM')"));
+    year.exec(QStringLiteral("CREATE TRIGGER held BEFORE UPDATE OF recdesc ON tra BEGIN "
+                             "SELECT RAISE(ABORT, 'the row is held'); END"));
+    open();
+    area->documentList()->setCurrentRow(0);
+    area->button(TraArea::AddItem)->click();
+    ASSERT_EQ(dialogs.texts("warning").size(), 1);
+    EXPECT_TRUE(dialogs.last("warning").contains(QLatin1String("the row is held")));
+    EXPECT_FALSE(area->itemPanel()->isOpen());
+    EXPECT_EQ(stored("SELECT recdesc FROM tra WHERE TRANo = '000001'"),
+              QStringLiteral("CRUZ, JUAN\u00BA"));
+}
+
 } // namespace

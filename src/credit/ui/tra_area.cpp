@@ -83,12 +83,6 @@ QString updatedMessage(const QString &number) {
         .arg(number);
 }
 
-// The number a range of pre-printed forms holds: a derived number by its first five characters.
-double rangeNumber(const QString &number) {
-    const bool derived = number.size() == 6 && !number[5].isDigit();
-    return leadingNumber(derived ? number.left(5) : number);
-}
-
 } // namespace
 
 QString TraArea::title() {
@@ -177,14 +171,12 @@ TraArea::TraArea(Session &session, QWidget *parent)
     });
     connect(m_panel, &ItemLinePanel::closed, this, [this] {
         hideCredit();
-        if (!ShowTRA())
-            ClearFields();
+        ShowTRA();
         focusButton(AddItem);
     });
 
     m_presenter.setReread([this] {
-        if (!ShowTRA())
-            ClearFields();
+        ShowTRA();
         PutCList();
     });
 
@@ -322,9 +314,7 @@ QString TraArea::number() const {
 }
 
 void TraArea::setText(int index, const QString &text) {
-    m_filling = true;
     m_fields->setQuietly(index, text);
-    m_filling = false;
     // A name shows whole: the window scrolls to it where the screen is narrow.
     if (kNameFields.contains(index)) {
         QLineEdit *f = field(index);
@@ -409,8 +399,7 @@ void TraArea::chooseListEntry(int row) {
     if (!item)
         return;
     setText(TraNoField, item->text().left(6));
-    if (!ShowTRA())
-        ClearFields();
+    ShowTRA();
 }
 
 void TraArea::ClearFields() {
@@ -430,7 +419,6 @@ void TraArea::ClearFields() {
     setText(TraDiscount2Field, QStringLiteral("1.00"));
     setText(TraDiscount3Field, QStringLiteral("0.00"));
     setShown(false);
-    m_posted = false;
     m_lineRows.clear();
     m_lines->setRowCount(0);
     setButtonStates(false);
@@ -555,7 +543,7 @@ void TraArea::lookUpNumber() {
     }
     ClearFields();
     withDatabase([&](Database &db) {
-        auto area = PutAreaForTRA(db, rangeNumber(fresh));
+        auto area = PutAreaForTRA(db, fresh);
         if (!area)
             return;
         setText(TraOutletField, area->code);
@@ -607,7 +595,6 @@ bool TraArea::ShowTRA() {
     m_memberStatus->setText(memberStatus);
     m_personnelStatus->setText(personnelStatus);
     setShown(true);
-    m_posted = h.posted;
     showLines();
     setButtonStates(h.posted);
     showTotals();
@@ -869,8 +856,7 @@ void TraArea::deleteTra() {
         return;
     if (!*removed) {
         m_presenter.present(*removed);
-        if (!ShowTRA())
-            ClearFields();
+        ShowTRA();
     } else {
         setText(TraNoField, QString());
         m_lookedUp.clear();
@@ -907,8 +893,7 @@ void TraArea::preview() {
         .RunReport(p.report, int(destinationFromSetting(session().settings().printSetting())), {},
                    {});
     // The marks the statement left.
-    if (!ShowTRA())
-        ClearFields();
+    ShowTRA();
 }
 
 void TraArea::openPanel() {
@@ -928,7 +913,13 @@ void TraArea::openPanel() {
 void TraArea::addItem() {
     if (!previewedApproved())
         return;
-    withDatabase([&](Database &db) { clearPreviewedMark(db, number()); });
+    Status cleared;
+    if (!withDatabase([&](Database &db) { cleared = clearPreviewedMark(db, number()); }))
+        return;
+    if (!cleared) {
+        dialogs().warning(cleared.error());
+        return;
+    }
     if (!ShowTRA())
         return;
     m_typeBlink->stop();
@@ -972,8 +963,7 @@ void TraArea::removeAllItems() {
         withDatabase([&](Database &db) { removed = removeAllLines(db, StockDoc::TRA, number()); });
         if (removed && !*removed)
             m_presenter.present(*removed);
-        if (!ShowTRA())
-            ClearFields();
+        ShowTRA();
     }
     focusButton(AddItem);
 }

@@ -164,9 +164,7 @@ private:
     QString m_lookedUp;   // the number the number field was last looked up with
     bool m_memberEdited = false;
     bool m_shown = false;
-    bool m_posted = false;
     bool m_quickSave = false;
-    bool m_filling = false;
 };
 
 } // namespace lumo
