@@ -4,6 +4,7 @@
 #include "credit/tra_register.h"
 #include "store/formats.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
 namespace lumo {
@@ -47,14 +48,33 @@ Result<QList<MemberCheckMessage>> checkMemberTraRecords(Database &db, const QStr
                            {member});
     if (!who)
         return who.status();
+    // The first stored row of each number the member holds, read once: the list names every
+    // T.R.A. of the year, and numbers compare without regard to case.
+    struct Held {
+        QString trano;
+        QDate date;
+        QString type;
+        QString namecode;
+    };
+    QHash<QString, Held> held;
+    auto rows = db.query(QStringLiteral("SELECT TRANo, Dates, tratype, NameCode FROM tra WHERE "
+                                        "TRANo IN (SELECT TRANo FROM tra WHERE NameCode = ?) "
+                                        "ORDER BY rowid"),
+                         {member});
+    if (!rows)
+        return rows.status();
+    while (rows->next()) {
+        const QString trano = rows->value(0).toString();
+        if (!held.contains(trano.toUpper()))
+            held.insert(trano.toUpper(), {trano, parseDate(rows->value(1).toString()),
+                                          rows->value(2).toString(), rows->value(3).toString()});
+    }
     QList<MemberCheckMessage> messages;
     for (const QString &entry : listed) {
-        auto tra = findTra(db, entry.left(6));
-        if (!tra)
-            return tra.status();
-        if (!*tra || (*tra)->namecode != member || (*tra)->tratype == kTraCash)
+        const auto found = held.constFind(entry.left(6).toUpper());
+        if (found == held.cend() || found->namecode != member || found->type == kTraCash)
             continue;
-        const TraHeader &h = **tra;
+        const Held &h = *found;
         auto state = statement(db, member, h.trano, h.date);
         if (!state)
             return state.status();
