@@ -156,12 +156,10 @@ int main(int argc, char **argv) {
     reporter.setLimit("statement", 3.0);
     reporter.setLimit("journal", 3.0);
     reporter.setLimit("report 12 pages", 3.0);
-    for (const char *figure :
-         {"build inventory", "build tracing", "build otc F.D.", "build otc F.D. all areas",
-          "build otc C.B.C. all areas", "build iou", "build iou all areas", "build cash F.D.",
-          "build cash F.D. all areas", "build cash C.B.C. all areas"})
+    reporter.setLimit("NextTRANo full range", 1.5);
+    for (const std::string &figure : workTableFigures())
         reporter.setLimit(figure, 3.0);
-    // The whole list written as a PDF beside only reading its rows: about 8x (0.5 s) today.
+    // The whole list written as a PDF beside only reading its rows: about 7x (0.4 s) today.
     reporter.setLimit("report 12 PDF", 12.0);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const bool within = reporter.printTable(std::cout);

@@ -84,28 +84,36 @@ struct Figure {
     bool allAreas;
 };
 
+const Figure kFigures[] = {
+    {"build inventory", WorkTableSet::Inventory, 1, false},
+    {"build tracing", WorkTableSet::Tracing, 1, false},
+    {"build otc F.D.", WorkTableSet::Otc, 1, false},
+    {"build otc F.D. all areas", WorkTableSet::Otc, 1, true},
+    {"build otc C.B.C. all areas", WorkTableSet::Otc, 2, true},
+    {"build iou", WorkTableSet::Iou, 1, false},
+    {"build iou all areas", WorkTableSet::Iou, 1, true},
+    {"build cash F.D.", WorkTableSet::Cash, 1, false},
+    {"build cash F.D. all areas", WorkTableSet::Cash, 1, true},
+    {"build cash C.B.C. all areas", WorkTableSet::Cash, 2, true},
+};
+
 // December: the balance passes carry eleven months.
 constexpr int kMonth = 12;
 
 } // namespace
 
+std::vector<std::string> workTableFigures() {
+    std::vector<std::string> names;
+    for (const Figure &f : kFigures)
+        names.emplace_back(f.name);
+    return names;
+}
+
 void registerWorkTableBenchmarks(const Dataset &data) {
     const auto year = buildYear(data);
     if (!year)
         return;
-    const Figure figures[] = {
-        {"build inventory", WorkTableSet::Inventory, 1, false},
-        {"build tracing", WorkTableSet::Tracing, 1, false},
-        {"build otc F.D.", WorkTableSet::Otc, 1, false},
-        {"build otc F.D. all areas", WorkTableSet::Otc, 1, true},
-        {"build otc C.B.C. all areas", WorkTableSet::Otc, 2, true},
-        {"build iou", WorkTableSet::Iou, 1, false},
-        {"build iou all areas", WorkTableSet::Iou, 1, true},
-        {"build cash F.D.", WorkTableSet::Cash, 1, false},
-        {"build cash F.D. all areas", WorkTableSet::Cash, 1, true},
-        {"build cash C.B.C. all areas", WorkTableSet::Cash, 2, true},
-    };
-    for (const Figure &f : figures) {
+    for (const Figure &f : kFigures) {
         WorkTableRequest request;
         request.set = f.set;
         request.month = kMonth;

@@ -16,12 +16,15 @@ namespace lumo::cli {
 
 namespace {
 
-const QString kSaveUsage = QStringLiteral(
-    "Usage: lumo-cli --db FILE [--users FILE] save-member --id ID --last NAME --first NAME "
-    "[--middle NAME] [--address TEXT] [--tel TEXT] [--sex MALE|FEMALE] [--status CODE] "
-    "[--registered DATE] [--active YES|NO] [--credit AMOUNT] [--upline ID] --user NAME");
-const QString kDeleteUsage =
-    QStringLiteral("Usage: lumo-cli --db FILE [--users FILE] delete-member ID --user NAME");
+// The grammar the command accepts, as help lists it and as its usage line repeats it.
+const QString kSaveGrammar = QStringLiteral(
+    "save-member --id ID --last NAME --first NAME [--middle NAME] [--address TEXT] [--tel TEXT] "
+    "[--sex MALE|FEMALE] [--status CODE] [--registered DATE] [--active YES|NO] "
+    "[--credit AMOUNT] [--upline ID] --user NAME");
+const QString kDeleteGrammar = QStringLiteral("delete-member ID --user NAME");
+const QString kUsagePrefix = QStringLiteral("Usage: lumo-cli --db FILE [--users FILE] ");
+const QString kSaveUsage = kUsagePrefix + kSaveGrammar;
+const QString kDeleteUsage = kUsagePrefix + kDeleteGrammar;
 
 int usage(const QString &text) {
     fail(text);
@@ -186,15 +189,10 @@ int nextMemberId(const Invocation &inv) {
 
 const Registrar nextId{{QStringLiteral("next-member-id"), QStringLiteral("next-member-id"),
                         QStringLiteral("the lowest I.D. no. that no member has"), nextMemberId}};
-const Registrar save{{QStringLiteral("save-member"),
-                      QStringLiteral("save-member --id ID --last NAME --first NAME [--middle NAME] "
-                                     "[--address TEXT] [--tel TEXT] [--sex MALE|FEMALE] "
-                                     "[--status CODE] [--registered DATE] [--active YES|NO] "
-                                     "[--credit AMOUNT] [--upline ID] --user NAME"),
+const Registrar save{{QStringLiteral("save-member"), kSaveGrammar,
                       QStringLiteral("adds a member, or updates the I.D. given (JSON)"),
                       saveMember}};
-const Registrar remove{{QStringLiteral("delete-member"),
-                        QStringLiteral("delete-member ID --user NAME"),
+const Registrar remove{{QStringLiteral("delete-member"), kDeleteGrammar,
                         QStringLiteral("deletes a member that nothing names"), deleteMember}};
 
 } // namespace

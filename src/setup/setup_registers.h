@@ -16,7 +16,6 @@ struct SetupRegisters {
     // A path is opened by each call; a connection handed in serves every call.
     explicit SetupRegisters(const ConnectionSource &database = {})
         : source(database)
-        , database(database.path())
         , areas(database)
         , ranges(database)
         , secretaries(database)
@@ -28,10 +27,9 @@ struct SetupRegisters {
         return table == CodeTable::Types ? types : descriptions;
     }
 
-    // Where the services and the setup library's panels get their connection.
+    // Where the services and the setup library's panels get their connection; its path is
+    // the yearly database the grids read their rows from.
     ConnectionSource source;
-    // The yearly database the grids read their rows from.
-    QString database;
     AreaRegister areas;
     TraRangeRegister ranges;
     SecretaryRegister secretaries;

@@ -2,6 +2,7 @@
 
 #include "store/database.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace lumo {
@@ -12,18 +13,19 @@ namespace {
 // a poor one, cheap on a year of millions of lines.
 constexpr int kAnalysisLimit = 2000;
 
-// The row count the statistics hold for a table, or -1 when there are none.
-qint64 analysedRows(Database &db, bool haveStatistics, const QString &table) {
-    if (!haveStatistics)
-        return -1;
-    // Sampled counts differ from index to index (and a partial index counts only its rows):
-    // the largest stands for the table.
-    auto stat = db.scalar(QStringLiteral("SELECT max(CAST(stat AS INTEGER)) FROM sqlite_stat1 "
-                                         "WHERE tbl = ? COLLATE NOCASE"),
-                          {table});
-    if (!stat || stat->isNull())
-        return -1;
-    return stat->toLongLong();
+// The row count the statistics hold for each table, by its name in lower case; a table without
+// statistics is absent. Sampled counts differ from index to index (and a partial index counts
+// only its rows): the largest stands for the table.
+QHash<QString, qint64> analysedRows(Database &db) {
+    QHash<QString, qint64> counts;
+    if (!db.hasTable(QStringLiteral("sqlite_stat1")))
+        return counts;
+    auto q = db.query(QStringLiteral("SELECT lower(tbl), max(CAST(stat AS INTEGER)) FROM "
+                                     "sqlite_stat1 GROUP BY lower(tbl)"));
+    while (q && q->next())
+        if (!q->value(1).isNull())
+            counts.insert(q->value(0).toString(), q->value(1).toLongLong());
+    return counts;
 }
 
 bool stale(qint64 analysed, qint64 rows) {
@@ -44,7 +46,7 @@ Status refreshStatistics(Database &db) {
         while (q->next())
             tables << q->value(0).toString();
     }
-    const bool haveStatistics = db.hasTable(QStringLiteral("sqlite_stat1"));
+    const QHash<QString, qint64> analysed = analysedRows(db);
     QStringList outdated;
     for (const QString &table : tables) {
         // The largest rowid stands for the size: read from the end of the table, not counted.
@@ -52,7 +54,7 @@ Status refreshStatistics(Database &db) {
             db.scalar(QStringLiteral("SELECT max(rowid) FROM %1").arg(quoteIdentifier(table)));
         if (!rows)
             return rows.status();
-        if (stale(analysedRows(db, haveStatistics, table), rows->toLongLong()))
+        if (stale(analysed.value(table.toLower(), -1), rows->toLongLong()))
             outdated << table;
     }
     if (outdated.isEmpty())

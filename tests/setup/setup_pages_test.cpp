@@ -54,10 +54,12 @@ TEST_F(SetupPagesTest, EachPageShowsItsTableInItsOrder) {
         SCOPED_TRACE(c.page);
         library->setupTab()->setCurrentIndex(c.page);
         EXPECT_EQ(library->syncButton()->isEnabled(), *c.sync != 0);
-        if (*c.sync)
+        if (*c.sync) {
             EXPECT_EQ(library->syncButton()->text(), c.sync);
-        if (c.page != SetupLibrary::PricePage)
+        }
+        if (c.page != SetupLibrary::PricePage) {
             EXPECT_EQ(focused(), grid(c.page));
+        }
     }
     EXPECT_EQ(cell(SetupLibrary::DescPage, 0, "DescDesc"), "CREAMS");
     library->closed();

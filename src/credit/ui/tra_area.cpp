@@ -95,7 +95,7 @@ TraArea::TraArea(Session &session, QWidget *parent)
     setObjectName(QStringLiteral("TArea"));
     m_memory.date = session.clock().today();
     buildFields();
-    m_traButtons = addDocumentButtons(QStringLiteral("TButt"));
+    addDocumentButtons(QStringLiteral("TButt"));
     connect(button(Save), &QPushButton::clicked, this, &TraArea::save);
     connect(button(Delete), &QPushButton::clicked, this, &TraArea::deleteTra);
     connect(button(Preview), &QPushButton::clicked, this, &TraArea::preview);
@@ -299,10 +299,6 @@ QLineEdit *TraArea::field(int index) const {
 
 QLabel *TraArea::fieldLabel(int index) const {
     return m_fields->label(index);
-}
-
-QPushButton *TraArea::button(int index) const {
-    return m_traButtons.value(index);
 }
 
 LookupPopup *TraArea::lookup() const {

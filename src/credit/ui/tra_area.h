@@ -74,7 +74,6 @@ public:
     bool traShown() const { return m_shown; }
     QLineEdit *field(int index) const;
     QLabel *fieldLabel(int index) const;
-    QPushButton *button(int index) const;
     QPushButton *filterButton(int index) const { return m_filterButtons.value(index); }
     QLabel *filterLabel() const { return m_filterLabel; }
     QTableWidget *linesGrid() const { return m_lines; }
@@ -131,7 +130,6 @@ private:
 
     OutcomePresenter m_presenter;
     FieldGroup *m_fields = nullptr;
-    QList<QPushButton *> m_traButtons;
     QList<QPushButton *> m_filterButtons;
     QLabel *m_filterLabel = nullptr;
     QTableWidget *m_lines = nullptr;

@@ -87,9 +87,8 @@ MemberArea::MemberArea(Session &session, QWidget *parent)
 
     buildFields();
     for (int i = 0; i < int(std::size(kButtonLayouts)); ++i)
-        m_memberButtons << addButton(QStringLiteral("MButt%1").arg(i),
-                                     QString::fromLatin1(kButtonLayouts[i].caption),
-                                     kButtonLayouts[i].key);
+        addButton(QStringLiteral("MButt%1").arg(i), QString::fromLatin1(kButtonLayouts[i].caption),
+                  kButtonLayouts[i].key);
     connect(button(Save), &QPushButton::clicked, this, &MemberArea::save);
     connect(button(Delete), &QPushButton::clicked, this, &MemberArea::deleteMember);
     connect(button(Preview), &QPushButton::clicked, this, &MemberArea::preview);
@@ -202,10 +201,6 @@ void MemberArea::buildLayout() {
 
 QLineEdit *MemberArea::field(int index) const {
     return m_fields->field(index);
-}
-
-QPushButton *MemberArea::button(int index) const {
-    return m_memberButtons.value(index);
 }
 
 MemberRegister MemberArea::members() const {
@@ -479,14 +474,11 @@ void MemberArea::addUpline() {
 void MemberArea::openPicker() {
     if (!hasDatabase())
         return;
+    QList<GridColumn> columns = memberLookupColumns();
+    columns.append({QStringLiteral("StatDesc"), QStringLiteral("Status")});
     const Status opened = m_picker->open(
         workingDatabase(), RowSource(QStringLiteral("members"), {}, {}, QStringLiteral("lastname")),
-        {{QStringLiteral("idno"), QStringLiteral("ID No.")},
-         {QStringLiteral("lastname"), QStringLiteral("Last Name")},
-         {QStringLiteral("firstname"), QStringLiteral("First Name")},
-         {QStringLiteral("middlename"), QStringLiteral("Middle Name")},
-         {QStringLiteral("StatDesc"), QStringLiteral("Status")}},
-        QStringLiteral("lastname"));
+        columns, QStringLiteral("lastname"));
     if (!opened)
         dialogs().warning(opened.error());
 }

@@ -86,7 +86,6 @@ public:
 
     FieldGroup &fields() const { return *m_fields; }
     QLineEdit *field(int index) const;
-    QPushButton *button(int index) const;
     QListWidget *memberList() const { return documentList(); }
     QLabel *filterLabel() const { return m_filterLabel; }
     QPushButton *filterButton(int index) const { return m_filterButtons.value(index); }
@@ -138,7 +137,6 @@ private:
     bool hasDatabase();
 
     FieldGroup *m_fields = nullptr;
-    QList<QPushButton *> m_memberButtons;
     QList<QPushButton *> m_filterButtons;
     QLabel *m_filterLabel = nullptr;
     QTableView *m_grid = nullptr;
@@ -153,7 +151,6 @@ private:
     // The text of fields 6, 7 and 10 before the change being made, to restore a refused one.
     QHash<int, QString> m_before;
     bool m_shown = false;
-    bool m_filling = false;
     std::function<void(const QString &)> m_numberEditor;
 };
 

@@ -2,7 +2,6 @@
 
 #include "members/ui/member_area.h"
 #include "reports/ui/reports_area.h"
-#include "shell/work_areas.h"
 #include "shell/ui/keso_form.h"
 #include "shell/work_areas.h"
 #include "store/ui/lookup_popup.h"

@@ -35,7 +35,7 @@ public:
     void setRegisters(const SetupRegisters &registers) { m_registers = registers; }
     const SetupRegisters &registers() const { return m_registers; }
     // The yearly database the look-up grids read.
-    const QString &database() const { return m_registers.database; }
+    const QString &database() const { return m_registers.source.path(); }
 
     // Shows the panel on top of its page and activates it.
     void showOnTop();

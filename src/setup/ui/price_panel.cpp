@@ -135,7 +135,7 @@ void PricePanel::setHeading(const QString &entry) {
 void PricePanel::open(const SetupRegisters &registers, const QString &entry) {
     m_heading->setText(entry);
     m_itemCode = entry.right(8);
-    m_prices.setPath(registers.database);
+    m_prices.setPath(registers.source.path());
     m_prices.setRowSource(RowSource(QStringLiteral("itemprices"), QStringLiteral("itemcode = ?"),
                                     {m_itemCode}, kPriceCode));
     m_model->setStamp({{QStringLiteral("itemcode"), m_itemCode}});

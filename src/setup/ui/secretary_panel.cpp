@@ -115,7 +115,7 @@ void SecretaryPanel::open(const SetupRegisters &registers, const QString &areaco
     m_buttons[0]->setText(current ? kUpdate : kAccept);
     m_buttons[1]->setEnabled(current.has_value());
 
-    m_members.setPath(m_registers.database);
+    m_members.setPath(m_registers.source.path());
     if (Status s = m_members.refresh(); !s)
         dialogs().warning(s.error());
     if (current)

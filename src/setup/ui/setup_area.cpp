@@ -1,7 +1,6 @@
 #include "setup/ui/setup_area.h"
 
 #include "setup/ui/setup_library.h"
-#include "shell/work_areas.h"
 #include "shell/session.h"
 #include "shell/ui/keso_form.h"
 #include "shell/work_areas.h"

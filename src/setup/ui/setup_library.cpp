@@ -139,7 +139,7 @@ SetupLibrary::SetupLibrary(QWidget *parent)
         m_tab->addTab(w, QString::fromLatin1(pageInfo(page).caption));
     }
     connect(m_tab, &QTabWidget::currentChanged, this, [this](int page) {
-        if (!m_registers.database.isEmpty())
+        if (!m_registers.source.path().isEmpty())
             choosePage(page);
     });
 
@@ -314,7 +314,7 @@ QProgressBar *SetupLibrary::syncBar() const {
 
 void SetupLibrary::setRegisters(const SetupRegisters &registers) {
     m_registers = registers;
-    const QString &path = registers.database;
+    const QString &path = registers.source.path();
     m_sync->setDatabase(registers.source);
     m_codeChanger->setDatabase(registers.source);
     for (DataSource &data : m_data)
@@ -630,7 +630,7 @@ void SetupLibrary::openItemGridPicker(const QString &field) {
     const bool types = field == QLatin1String("TypeCode");
     const QString text = types ? QStringLiteral("TypeDesc") : QStringLiteral("DescDesc");
     const Status opened = m_itemPicker->open(
-        m_registers.database,
+        m_registers.source.path(),
         RowSource(types ? QStringLiteral("typez") : QStringLiteral("descz"), {}, {}, text),
         {{field, types ? QStringLiteral("Type Code") : QStringLiteral("Desc. Code")},
          {text, types ? QStringLiteral("Type Description") : QStringLiteral("Desc. Description")}},

@@ -29,7 +29,7 @@ EntryArea::EntryArea(Session &session, QWidget *parent)
     layout->addWidget(m_screen);
 }
 
-QList<QPushButton *> EntryArea::addDocumentButtons(const QString &prefix) {
+void EntryArea::addDocumentButtons(const QString &prefix) {
     const struct {
         const char *caption;
         int key;
@@ -40,11 +40,8 @@ QList<QPushButton *> EntryArea::addDocumentButtons(const QString &prefix) {
                    {"ADD ITEM = F5", Qt::Key_F5},
                    {"REMOVE ITEM = F6", Qt::Key_F6},
                    {"REMOVE ALL ITEMS = F7", Qt::Key_F7}};
-    QList<QPushButton *> added;
     for (int i = 0; i < int(std::size(buttons)); ++i)
-        added << addButton(prefix + QString::number(i), QLatin1String(buttons[i].caption),
-                           buttons[i].key);
-    return added;
+        addButton(prefix + QString::number(i), QLatin1String(buttons[i].caption), buttons[i].key);
 }
 
 QGridLayout *EntryArea::buttonRows() const {

@@ -53,11 +53,13 @@ public:
     // The seven buttons of a document area, named `prefix` + 0 to 6: "SAVE = F2",
     // "DELETE = F4", "PREVIEW = F8", "EXIT = ESC", "ADD ITEM = F5", "REMOVE ITEM = F6",
     // "REMOVE ALL ITEMS = F7".
-    QList<QPushButton *> addDocumentButtons(const QString &prefix);
+    void addDocumentButtons(const QString &prefix);
     // The area's buttons laid out four to a row, in the order they were added.
     QGridLayout *buttonRows() const;
     QPushButton *buttonForKey(int key) const { return m_keyButtons.value(key); }
     const QList<QPushButton *> &buttons() const { return m_buttons; }
+    // The n-th button added (the areas number their buttons in that order).
+    QPushButton *button(int index) const { return m_buttons.value(index); }
     // Presses the key's button when it is enabled; true when the key has a button.
     bool pressKey(int key);
     // Enables the buttons listed and disables the others of the row.

@@ -64,7 +64,7 @@ StockDocumentArea::StockDocumentArea(Session &session, StockDoc doc, QWidget *pa
     setObjectName(prefix(doc) + QStringLiteral("Area"));
     m_defaults.date = session.clock().today();
     buildFields();
-    m_docButtons = addDocumentButtons(prefix(doc) + QStringLiteral("Butt"));
+    addDocumentButtons(prefix(doc) + QStringLiteral("Butt"));
     connect(button(Save), &QPushButton::clicked, this, &StockDocumentArea::save);
     connect(button(Delete), &QPushButton::clicked, this, &StockDocumentArea::deleteDocument);
     connect(button(Preview), &QPushButton::clicked, this, &StockDocumentArea::preview);
@@ -219,10 +219,6 @@ void StockDocumentArea::buildLayout() {
 
 QLineEdit *StockDocumentArea::field(int index) const {
     return m_fields->field(index);
-}
-
-QPushButton *StockDocumentArea::button(int index) const {
-    return m_docButtons.value(index);
 }
 
 QString StockDocumentArea::number() const {

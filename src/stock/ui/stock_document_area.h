@@ -56,7 +56,6 @@ public:
 
     bool documentShown() const { return m_shown; }
     QLineEdit *field(int index) const;
-    QPushButton *button(int index) const;
     QTableWidget *linesGrid() const { return m_lines; }
     QLabel *totalLabel(int index) const { return m_totals.value(index); }
     QLabel *statusLabel() const { return m_status; }
@@ -98,7 +97,6 @@ private:
     StockDoc m_doc;
     OutcomePresenter m_presenter;
     FieldGroup *m_fields = nullptr;
-    QList<QPushButton *> m_docButtons;
     QTableWidget *m_lines = nullptr;
     QList<QLabel *> m_totals;
     QLabel *m_status = nullptr;
