@@ -14,8 +14,6 @@
 
 #include <sqlite3.h>
 
-#include <memory>
-
 namespace lumo::workingdate {
 
 QString invalidDateMessage() {
@@ -74,18 +72,7 @@ int defaultBusyTimeoutMs() {
 
 namespace {
 
-// Tables without which no area can work; a file lacking them is not a year database.
-const char *const kYearTables = "('members', 'tra', 'ofr', 'items', 'area')";
-constexpr int kYearTableCount = 5;
-
-struct CloseSqlite {
-    void operator()(sqlite3 *db) const { sqlite3_close(db); }
-};
-struct FinalizeStatement {
-    void operator()(sqlite3_stmt *stmt) const { sqlite3_finalize(stmt); }
-};
-
-Status probeFailure(const QString &database, int code, const char *detail) {
+Status probeFailure(const QString &database, int code, const QString &detail) {
     const QString shown = QDir::toNativeSeparators(database);
     if (needsRecoveryWrite(code))
         return Status::failure(interruptedWriteMessage(database));
@@ -101,8 +88,8 @@ Status probeFailure(const QString &database, int code, const char *detail) {
             QStringLiteral("The LUMO database %1 is damaged or is not a LUMO database.")
                 .arg(shown));
     default:
-        return Status::failure(QStringLiteral("The LUMO database %1 could not be opened: %2.")
-                                   .arg(shown, QString::fromUtf8(detail)));
+        return Status::failure(
+            QStringLiteral("The LUMO database %1 could not be opened: %2.").arg(shown, detail));
     }
 }
 
@@ -112,28 +99,13 @@ Status probe(const QString &database, int busyTimeoutMs) {
     if (!QFileInfo(database).isFile())
         return Status::failure(QStringLiteral("The LUMO database %1 could not be found.")
                                    .arg(QDir::toNativeSeparators(database)));
-    sqlite3 *raw = nullptr;
-    const int opened = sqlite3_open_v2(QFile::encodeName(database).constData(), &raw,
-                                       SQLITE_OPEN_READWRITE, nullptr);
-    std::unique_ptr<sqlite3, CloseSqlite> db(raw);
-    if (opened != SQLITE_OK)
-        return probeFailure(database, opened, raw ? sqlite3_errmsg(raw) : "out of memory");
-    sqlite3_busy_timeout(raw, busyTimeoutMs);
-    sqlite3_extended_result_codes(raw, 1);
-
-    const QByteArray sql = QByteArrayLiteral("SELECT count(*) FROM sqlite_master WHERE type = "
-                                             "'table' AND lower(name) IN ") +
-                           kYearTables;
-    sqlite3_stmt *rawStmt = nullptr;
-    const int prepared = sqlite3_prepare_v2(raw, sql.constData(), -1, &rawStmt, nullptr);
-    std::unique_ptr<sqlite3_stmt, FinalizeStatement> stmt(rawStmt);
-    if (prepared != SQLITE_OK)
-        return probeFailure(database, prepared, sqlite3_errmsg(raw));
-    const int stepped = sqlite3_step(rawStmt);
-    if (stepped != SQLITE_ROW)
-        return probeFailure(database, stepped, sqlite3_errmsg(raw));
-    if (sqlite3_column_int(rawStmt, 0) != kYearTableCount)
-        return probeFailure(database, SQLITE_NOTADB, "");
+    const TableNames read = readTableNames(database, false, busyTimeoutMs);
+    if (read.code != SQLITE_OK)
+        return probeFailure(database, read.code, read.detail);
+    // A file without the tables no area can work without is not a year database.
+    for (const QString &table : keyTables(FileKind::Year))
+        if (!read.names.contains(table))
+            return probeFailure(database, SQLITE_NOTADB, QString());
     return {};
 }
 

@@ -67,23 +67,6 @@ QString kindName(FileKind kind) {
     return {};
 }
 
-// The tables without which no routine can work with a file of the kind.
-QStringList keyTables(FileKind kind) {
-    switch (kind) {
-    case FileKind::Year:
-        return {QStringLiteral("members"), QStringLiteral("tra"), QStringLiteral("ofr"),
-                QStringLiteral("items"), QStringLiteral("area")};
-    case FileKind::Companion:
-        return {QStringLiteral("begbal")};
-    case FileKind::Users:
-        return {QStringLiteral("Logger")};
-    case FileKind::Scratch:
-    case FileKind::Scratch2:
-        return {};
-    }
-    return {};
-}
-
 struct CloseSqlite {
     void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
 };
@@ -103,6 +86,50 @@ QString interruptedWriteMessage(const QString &path) {
              QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
 }
 
+QStringList keyTables(FileKind kind) {
+    switch (kind) {
+    case FileKind::Year:
+        return {QStringLiteral("members"), QStringLiteral("tra"), QStringLiteral("ofr"),
+                QStringLiteral("items"), QStringLiteral("area")};
+    case FileKind::Companion:
+        return {QStringLiteral("begbal")};
+    case FileKind::Users:
+        return {QStringLiteral("Logger")};
+    case FileKind::Scratch:
+    case FileKind::Scratch2:
+        return {};
+    }
+    return {};
+}
+
+TableNames readTableNames(const QString &path, bool readOnly, int busyTimeoutMs) {
+    TableNames read;
+    sqlite3 *raw = nullptr;
+    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
+    std::unique_ptr<sqlite3, CloseSqlite> db(raw);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(raw, 1);
+        sqlite3_busy_timeout(raw, busyTimeoutMs);
+        sqlite3_stmt *stmt = nullptr;
+        rc = sqlite3_prepare_v2(raw, "SELECT lower(name) FROM sqlite_master WHERE type = 'table'",
+                                -1, &stmt, nullptr);
+        if (rc == SQLITE_OK) {
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+                read.names << QString::fromUtf8(
+                    reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+            if (rc == SQLITE_DONE)
+                rc = SQLITE_OK;
+        }
+        sqlite3_finalize(stmt);
+    }
+    read.code = rc;
+    if (rc != SQLITE_OK)
+        read.detail =
+            raw ? QString::fromUtf8(sqlite3_errmsg(raw)) : QStringLiteral("out of memory");
+    return read;
+}
+
 Status checkFileKind(const QString &path, FileKind kind, bool readOnly) {
     const QFileInfo info(path);
     const QString shown = QDir::toNativeSeparators(path);
@@ -113,26 +140,9 @@ Status checkFileKind(const QString &path, FileKind kind, bool readOnly) {
         return Status::failure(
             QStringLiteral("The file %1 is empty: it is not %2.").arg(shown, kindName(kind)));
 
-    sqlite3 *raw = nullptr;
-    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
-    std::unique_ptr<sqlite3, CloseSqlite> db(raw);
-    QStringList tables;
-    if (rc == SQLITE_OK) {
-        sqlite3_extended_result_codes(raw, 1);
-        sqlite3_busy_timeout(raw, Database::kBusyTimeoutMs);
-        sqlite3_stmt *stmt = nullptr;
-        rc = sqlite3_prepare_v2(raw, "SELECT lower(name) FROM sqlite_master WHERE type = 'table'",
-                                -1, &stmt, nullptr);
-        if (rc == SQLITE_OK) {
-            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-                tables << QString::fromUtf8(
-                    reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
-            if (rc == SQLITE_DONE)
-                rc = SQLITE_OK;
-        }
-        sqlite3_finalize(stmt);
-    }
+    const TableNames read = readTableNames(path, readOnly, Database::kBusyTimeoutMs);
+    const int rc = read.code;
+    const QStringList &tables = read.names;
     if (needsRecoveryWrite(rc))
         return Status::failure(interruptedWriteMessage(path));
     switch (rc & 0xff) {

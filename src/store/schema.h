@@ -3,6 +3,7 @@
 #include "store/result.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -30,6 +31,16 @@ Status checkFileKind(const QString &path, FileKind kind, bool readOnly = false);
 // and what to tell the user then.
 bool needsRecoveryWrite(int extendedCode);
 QString interruptedWriteMessage(const QString &path);
+// The tables without which no routine can work with a file of the kind.
+QStringList keyTables(FileKind kind);
+// A file's table names in lower case, read straight from the engine before any connection is
+// made; `code` is the engine's extended result code (0 when read) and `detail` its message.
+struct TableNames {
+    int code = 0;
+    QString detail;
+    QStringList names;
+};
+TableNames readTableNames(const QString &path, bool readOnly, int busyTimeoutMs);
 
 // Writes a new file with the kind's tables. The file appears only when complete; an existing
 // file is never overwritten. `fill` may add rows before the file is put in place.

@@ -130,8 +130,9 @@ TEST_P(TypeAheadTest, MovesToTheFirstRowBeginningWithTheCaption) {
     // The grid shows the row that Enter would take, in the column that was searched.
     EXPECT_EQ(grid.viewRow(), grid.data.position());
     EXPECT_EQ(grid.view.currentIndex().column(), 1);
-    if (!captions.isEmpty())
+    if (!captions.isEmpty()) {
         EXPECT_EQ(captions.last().at(0).toString(), GetParam().caption);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
