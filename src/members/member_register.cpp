@@ -2,6 +2,7 @@
 
 #include "members/member_fields.h"
 #include "store/data_source.h"
+#include "store/entry_checks.h"
 #include "store/formats.h"
 #include "store/lookups.h"
 #include "store/references.h"
@@ -466,11 +467,7 @@ OutcomeOf<MemberSaved> MemberRegister::save(const MemberFields &fields, SaveAs a
 }
 
 QString MemberRegister::savedMessage(const QString &idno, bool updated) {
-    return QStringLiteral("I.D. No. ") + idno +
-           (updated ? QStringLiteral(" successfully updated. System\nwill focus you to the Add "
-                                     "Item button. Thank you.")
-                    : QStringLiteral(" successfully saved. System\nwill now take you to the Item "
-                                     "Editor. Thank you."));
+    return entrySavedMessage(QStringLiteral("I.D. No. ") + idno, updated);
 }
 
 QString MemberRegister::notSavedMessage(const QString &idno, bool updated) {

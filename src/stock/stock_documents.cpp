@@ -364,12 +364,7 @@ bool StockDocuments::reportKind(int report, StockDoc *doc) {
 }
 
 QString StockDocuments::savedMessage(const QString &number, bool updated) const {
-    return updated ? caption() + QStringLiteral(" No. %1 successfully updated. System\nwill focus "
-                                                "you to the Add Item button. Thank you.")
-                                     .arg(number)
-                   : caption() + QStringLiteral(" No. %1 successfully saved. System\nwill now "
-                                                "take you to the Item Editor. Thank you.")
-                                     .arg(number);
+    return entrySavedMessage(caption() + QStringLiteral(" No. ") + number, updated);
 }
 
 Result<QString> StockDocuments::memberStatus(const QString &idno) {

@@ -31,4 +31,11 @@ QString invalidEntryDateMessage() {
            QStringLiteral("January 1, 1900 up to December 31, 2099. Please try again.");
 }
 
+QString entrySavedMessage(const QString &what, bool updated) {
+    return what + (updated ? QStringLiteral(" successfully updated. System\nwill focus you to the "
+                                            "Add Item button. Thank you.")
+                           : QStringLiteral(" successfully saved. System\nwill now take you to the "
+                                            "Item Editor. Thank you."));
+}
+
 } // namespace lumo

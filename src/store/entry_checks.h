@@ -17,4 +17,8 @@ bool numberInRange(const QString &text, double low, double high, double *value =
 bool entryDateInRange(const QDate &date);
 QString invalidEntryDateMessage();
 
+// What a document or member area says after a save: "<what> successfully saved. ..." and the
+// Item Editor, or "... successfully updated. ..." and the Add Item button.
+QString entrySavedMessage(const QString &what, bool updated);
+
 } // namespace lumo

@@ -222,10 +222,11 @@ TEST(MemberRegisterLevels, EditingAnIdIsForLevelsFourAndFive) {
     for (int level = 1; level <= 5; ++level) {
         const Outcome may = MemberRegister(year.path, {"Rose", level, false}).mayEditId();
         EXPECT_EQ(bool(may), level >= 4) << level;
-        if (level < 4)
+        if (level < 4) {
             EXPECT_EQ(may.message(), "Only users with level access of 4 are allowed to use this "
                                      "option. Your level of access Rose is only " +
                                          QString::number(level) + ". Thank you.");
+        }
     }
 }
 

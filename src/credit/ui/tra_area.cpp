@@ -15,6 +15,7 @@
 #include "stock/ui/item_line_panel.h"
 #include "stock/ui/lines_grid.h"
 #include "store/clock.h"
+#include "store/entry_checks.h"
 #include "store/formats.h"
 #include "store/numbering.h"
 #include "store/settings.h"
@@ -70,18 +71,6 @@ const QList<int> kNameFields = {TraOutletNameField, TraMemberNameField, TraAddre
                                 TraPersonnelNameField, TraUplineNameField};
 constexpr int kNameWidth = 160;
 const QList<int> kHiddenFields = {TraDiscountField, TraDiscount2Field, TraDiscount3Field};
-
-QString savedMessage(const QString &number) {
-    return QStringLiteral("T.R.A. No. %1 successfully saved. System\nwill now take you to the Item "
-                          "Editor. Thank you.")
-        .arg(number);
-}
-
-QString updatedMessage(const QString &number) {
-    return QStringLiteral("T.R.A. No. %1 successfully updated. System\nwill focus you to the Add "
-                          "Item button. Thank you.")
-        .arg(number);
-}
 
 } // namespace
 
@@ -824,7 +813,7 @@ void TraArea::save() {
     OutcomePresenter::Texts texts;
     if (*saved) {
         const QString n = saved->value().header.trano;
-        texts.done = update ? updatedMessage(n) : savedMessage(n);
+        texts.done = entrySavedMessage(QStringLiteral("T.R.A. No. ") + n, update);
         setText(TraNoField, n);
         m_lastSaved = n;
     }
