@@ -58,11 +58,9 @@ BuildRun buildWorkTables(Database &db, const monthly::Build &build, const QStrin
     auto lock = WorkTableLock::take(db, holder);
     if (!lock.isDone())
         return {Outcome(lock), false};
-    for (const WorkTableRequest &request : requests) {
-        const WorkTableRun run = buildWorkTables(db, lock.value(), request, options);
-        if (!run.ok())
-            return {run.outcome, run.cancelled};
-    }
+    const WorkTableRun run = buildWorkTables(db, lock.value(), requests, options);
+    if (!run.ok())
+        return {run.outcome, run.cancelled};
     held->emplace(std::move(lock.value()));
     return {Outcome::done(), false};
 }

@@ -881,6 +881,12 @@ WorkTableRun buildWorkTables(Database &db, WorkTableLock &lock, const WorkTableR
     return runSets(db, lock, {request}, options, false);
 }
 
+WorkTableRun buildWorkTables(Database &db, WorkTableLock &lock,
+                             const QList<WorkTableRequest> &requests,
+                             const WorkTableOptions &options) {
+    return runSets(db, lock, requests, options, false);
+}
+
 WorkTableRun buildWorkTables(Database &db, const QString &user,
                              const QList<WorkTableRequest> &requests,
                              const WorkTableOptions &options) {

@@ -95,6 +95,10 @@ WorkTableRun PutCash(Database &db, WorkTableLock &lock, const WorkTableRequest &
 // I.O.U.), or the one cash pass. Stops at the first pass that fails or is cancelled.
 WorkTableRun buildWorkTables(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
                              const WorkTableOptions &options = {});
+// Several sets under the held lock in order (O.T.C., then cash), which stays held after.
+WorkTableRun buildWorkTables(Database &db, WorkTableLock &lock,
+                             const QList<WorkTableRequest> &requests,
+                             const WorkTableOptions &options = {});
 // The same, taking the lock for `user` first and giving it back in the build's last
 // transaction; refused with the holder's message while another build holds the tables.
 WorkTableRun buildWorkTables(Database &db, const QString &user, const WorkTableRequest &request,
