@@ -92,10 +92,8 @@ void ReportsArea::buildLayout() {
         if (m_rebateTables)
             m_rebateTables->heartbeat();
     });
-    connect(m_rebates, &RebatesPanel::printRequested, this, [this](int month) {
-        if (const auto plan = monthly::planFor(27, month, {}, monthly::Audience::FD))
-            runReport({27, plan->formula0, {}, {}, plan->selection});
-    });
+    connect(m_rebates, &RebatesPanel::printRequested, this,
+            [this](int month) { runRebatesReport(month); });
 
     auto *outer = new QVBoxLayout(m_main);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -252,6 +250,11 @@ void ReportsArea::generateOption(int option) {
         generate();
 }
 
+void ReportsArea::runRebatesReport(int month) {
+    if (const auto plan = monthly::planFor(27, month, {}, monthly::Audience::FD))
+        runReport({27, plan->formula0, {}, {}, plan->selection});
+}
+
 void ReportsArea::runReport(const ReportRequest &request) {
     if (m_runner) {
         m_runner(request);
@@ -321,8 +324,7 @@ void ReportsArea::confirmMonth() {
     const int option = chosenOption();
     const int month = chosenMonth();
     if (m_origin == MenuOrigin::Rebates) {
-        if (const auto plan = monthly::planFor(27, month, {}, monthly::Audience::FD))
-            runReport({27, plan->formula0, {}, {}, plan->selection});
+        runRebatesReport(month);
         resetScreen();
         return;
     }

@@ -130,6 +130,8 @@ private:
     void runPosting(bool unpost, const QString &doneMessage,
                     const std::function<PostingRun(Database &, const PostingOptions &)> &run);
     void runReport(const ReportRequest &request);
+    // The month's rebates report (27), of every area.
+    void runRebatesReport(int month);
     void runDirect(int option);
     int chosenMonth() const;
     // Builds the plan's work tables with the month panel's progress, then runs its report
