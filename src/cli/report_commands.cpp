@@ -65,7 +65,7 @@ int report(const Invocation &inv) {
         QString area = CleanEntry(inv.option(QStringLiteral("--area")));
         if (area.isEmpty() && number != 27)
             return cli::usage(monthlyUsage);
-        if (area != QLatin1String("XXXXXX") && !area.isEmpty())
+        if (area != QLatin1String(kAllAreas) && !area.isEmpty())
             area = padCode(area, 6);
         QString dealer = CleanEntry(inv.option(QStringLiteral("--dealer")));
         if (!dealer.isEmpty())
@@ -77,8 +77,8 @@ int report(const Invocation &inv) {
                                   : monthly::Audience::FD;
         if (!dealer.isEmpty() && number != 24)
             return cli::usage(monthlyUsage);
-        if (number == 26 && area == QLatin1String("XXXXXX"))
-            return fail(monthly::allAreasRefusal());
+        if (const QString refusal = monthly::refusalFor(number, area); !refusal.isEmpty())
+            return fail(refusal);
         const auto plan =
             monthly::planFor(number, month, area, audience, dealer, clock.today().year());
         if (!plan)

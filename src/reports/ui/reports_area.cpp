@@ -392,8 +392,8 @@ void ReportsArea::chooseArea() {
     if (origin == MenuOrigin::None) {
         switch (option) {
         case 0:
-            if (area == QLatin1String("XXXXXX")) {
-                dialogs().information(monthly::allAreasRefusal());
+            if (const QString refusal = monthly::refusalFor(26, area); !refusal.isEmpty()) {
+                dialogs().information(refusal);
                 finish();
                 return;
             }
