@@ -156,21 +156,17 @@ void drawText(QPainter &painter, PageState &state, const PageItem &item, const Q
         painter.drawGlyphRun(QPointF(x, baseline), run);
 }
 
-void drawBarcode(QPainter &painter, PageState &state, const PageItem &item, const QRectF &box,
-                 double k) {
-    QRectF bars = box;
+void drawBarcode(QPainter &painter, PageState &state, const PageItem &item, double k) {
+    const BarcodeBoxes boxes =
+        barcodeBoxes(item.rect, item.bars, item.fontSize, item.humanReadable);
     if (item.humanReadable) {
-        const double textHeight = item.fontSize * kMmPerPoint * 1.3 * k;
-        bars.setBottom(box.bottom() - textHeight);
         PageItem caption = item;
         caption.align = Qt::AlignHCenter | Qt::AlignVCenter;
-        drawText(painter, state, caption,
-                 QRectF(box.left(), bars.bottom(), box.width(), textHeight));
+        drawText(painter, state, caption, scaled(boxes.caption, k));
     }
     QPainterPath path;
-    for (const BarcodeBar &bar : item.bars)
-        path.addRect(QRectF(bars.left() + bar.x * bars.width(), bars.top(),
-                            bar.width * bars.width(), bars.height()));
+    for (const QRectF &bar : boxes.bars)
+        path.addRect(scaled(bar, k));
     painter.fillPath(path, Qt::black);
 }
 
@@ -197,7 +193,7 @@ void paintPage(QPainter &painter, PageState &state, const ReportDocument &doc, i
             painter.drawRect(box);
             break;
         case PageItem::Kind::Barcode:
-            drawBarcode(painter, state, item, box, k);
+            drawBarcode(painter, state, item, k);
             break;
         }
     }
