@@ -529,6 +529,8 @@ const char *const kIouColumns =
 
 Stage iouLines(const char *table, const WorkTableRequest &request, const QString &where,
                const QVariantList &params, const QString &lineWhere) {
+    WorkTableRequest everyDealer = request;
+    everyDealer.dealer.clear();
     return traLineStage(
         QLatin1String(table), QLatin1String(kIouColumns),
         QStringLiteral("SELECT h.NameCode, h.namedesc, i.typecode, i.itemtype, h.outcode, "
@@ -536,9 +538,7 @@ Stage iouLines(const char *table, const WorkTableRequest &request, const QString
                        "coalesce(h.discount, 0), coalesce(h.discount2, 1), coalesce(h.discount3, "
                        "0), %1, 0, 0, 0")
             .arg(lineValueSql("l.NetAmount", "h.discount", "h.discount2", "h.discount3")),
-        WorkTableRequest{request.set, request.month, request.area, request.status, QString(),
-                         request.year},
-        where, params, lineWhere);
+        everyDealer, where, params, lineWhere);
 }
 
 Stage iouReplacements(const char *table, const WorkTableRequest &request, const QString &where,
@@ -565,11 +565,12 @@ Stage iouReplacements(const char *table, const WorkTableRequest &request, const 
     return s;
 }
 
-} // namespace
-
+// The table a cash build fills: "cash" for F.D.s (status 1), "cash2" for C.B.C.s (status 2).
 QString cashTable(int status) {
     return status == 2 ? QStringLiteral("cash2") : QStringLiteral("cash");
 }
+
+} // namespace
 
 WorkTableRun PutInventoryRep(Database &db, WorkTableLock &lock, int month, const QString &area,
                              int year, const WorkTableOptions &options) {
@@ -608,11 +609,6 @@ template <class Sink> void otcMonthPass(Sink &r, const WorkTableRequest &request
     payments.caption = QStringLiteral("Payment of I.D. Code...");
     payments.rowCaption = QStringLiteral("Payment of I.D. Code ");
     r.run(payments);
-}
-
-WorkTableRun PutOTCMonth(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                         const WorkTableOptions &options) {
-    return runPass(db, lock, options, request.month, [&](Runner &r) { otcMonthPass(r, request); });
 }
 
 template <class Sink> void otcBalancePass(Sink &r, const WorkTableRequest &request) {
@@ -708,12 +704,6 @@ template <class Sink> void otcBalancePass(Sink &r, const WorkTableRequest &reque
     r.run(month);
 }
 
-WorkTableRun PutOTCBalance(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                           const WorkTableOptions &options) {
-    return runPass(db, lock, options, request.month,
-                   [&](Runner &r) { otcBalancePass(r, request); });
-}
-
 template <class Sink> void iouMonthPass(Sink &r, const WorkTableRequest &request) {
     if (!r.empty({"iou"}))
         return;
@@ -730,11 +720,6 @@ template <class Sink> void iouMonthPass(Sink &r, const WorkTableRequest &request
     reps.caption = QStringLiteral("Analyzing Rep. Code...");
     reps.rowCaption = QStringLiteral("Replacement of I.D. Code ");
     r.run(reps);
-}
-
-WorkTableRun PutIOUMonth(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                         const WorkTableOptions &options) {
-    return runPass(db, lock, options, request.month, [&](Runner &r) { iouMonthPass(r, request); });
 }
 
 template <class Sink> void iouBalancePass(Sink &r, const WorkTableRequest &request) {
@@ -764,12 +749,6 @@ template <class Sink> void iouBalancePass(Sink &r, const WorkTableRequest &reque
                        group, firstOfMonth(request.year, m)));
 }
 
-WorkTableRun PutIOUBalance(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                           const WorkTableOptions &options) {
-    return runPass(db, lock, options, request.month,
-                   [&](Runner &r) { iouBalancePass(r, request); });
-}
-
 template <class Sink> void cashPass(Sink &r, const WorkTableRequest &request) {
     if (!r.empty({request.status == 2 ? "cash2" : "cash"}))
         return;
@@ -791,11 +770,6 @@ template <class Sink> void cashPass(Sink &r, const WorkTableRequest &request) {
     lines.caption = QStringLiteral("Analyzing I.D. Code...");
     lines.rowCaption = QStringLiteral("Getting Cash Sales of ");
     r.run(lines);
-}
-
-WorkTableRun PutCash(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                     const WorkTableOptions &options) {
-    return runPass(db, lock, options, request.month, [&](Runner &r) { cashPass(r, request); });
 }
 
 namespace {

@@ -77,19 +77,6 @@ WorkTableRun PutInventoryTrace(Database &db, WorkTableLock &lock, int month, con
                                int year, const WorkTableOptions &options = {});
 WorkTableRun PutInventoryTraceBal(Database &db, WorkTableLock &lock, int month, const QString &area,
                                   int year, const WorkTableOptions &options = {});
-// O.T.C.: status 1 F.D., 2 C.B.C.; `dealer` non-empty for one dealer.
-WorkTableRun PutOTCMonth(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                         const WorkTableOptions &options = {});
-WorkTableRun PutOTCBalance(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                           const WorkTableOptions &options = {});
-WorkTableRun PutIOUMonth(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                         const WorkTableOptions &options = {});
-WorkTableRun PutIOUBalance(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                           const WorkTableOptions &options = {});
-// Fills `cash` (status 1: the dealers of every status) or `cash2` (status 2: C.B.C.s only);
-// with a dealer, that dealer's lines only.
-WorkTableRun PutCash(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                     const WorkTableOptions &options = {});
 
 // What the Reports area runs for a set: both passes in their order (inventory, tracing, O.T.C.,
 // I.O.U.), or the one cash pass. Stops at the first pass that fails or is cancelled.
@@ -116,8 +103,5 @@ struct PlainStatement {
     QVariantList params;
 };
 QList<PlainStatement> plainStatements(const WorkTableRequest &request);
-
-// The table a cash build fills: "cash" for F.D.s (status 1), "cash2" for C.B.C.s (status 2).
-QString cashTable(int status);
 
 } // namespace lumo
