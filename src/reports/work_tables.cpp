@@ -24,21 +24,12 @@ QString firstOfNextMonth(int year, int month) {
     return storedDate(QDate(year, month, 1).addMonths(1));
 }
 
-// The value of a line with its document's three rates (as otcLineValue computes it, operation
-// by operation, so the figures agree to the last bit). A divisor of 0 gives 0.
+// The value of a line with its document's three rates, by the balances' own function (a
+// missing divisor counts as 1).
 QString lineValueSql(const char *net, const char *d1, const char *d2, const char *d3) {
-    const QString n = QStringLiteral("coalesce(%1, 0.0)").arg(QLatin1String(net));
-    const QString v =
-        QStringLiteral("(%1 - %1 * coalesce(%2, 0.0) / 100.0)").arg(n, QLatin1String(d1));
-    return QStringLiteral("CASE WHEN coalesce(%2, 1.0) = 0 THEN 0.0 ELSE %1 - %1 / coalesce(%2, "
-                          "1.0) * coalesce(%3, 0.0) / 100.0 END")
-        .arg(v, QLatin1String(d2), QLatin1String(d3));
-}
-
-// n - n * d / 100: an I.O.U. or replacement line less its document's one discount.
-QString lessDiscountSql(const char *net, const char *d) {
-    const QString n = QStringLiteral("coalesce(%1, 0.0)").arg(QLatin1String(net));
-    return QStringLiteral("(%1 - %1 * coalesce(%2, 0.0) / 100.0)").arg(n, QLatin1String(d));
+    return QStringLiteral("linevalue(coalesce(%1, 0.0), coalesce(%2, 0.0), coalesce(%3, 1.0), "
+                          "coalesce(%4, 0.0))")
+        .arg(QLatin1String(net), QLatin1String(d1), QLatin1String(d2), QLatin1String(d3));
 }
 
 // One INSERT ... SELECT, run over batches of its source: the statement is `insert` + " AND " +
@@ -571,6 +562,11 @@ QString cashTable(int status) {
 }
 
 } // namespace
+
+QString lessDiscountSql(const char *net, const char *d) {
+    const QString n = QStringLiteral("coalesce(%1, 0.0)").arg(QLatin1String(net));
+    return QStringLiteral("(%1 - %1 * coalesce(%2, 0.0) / 100.0)").arg(n, QLatin1String(d));
+}
 
 WorkTableRun PutInventoryRep(Database &db, WorkTableLock &lock, int month, const QString &area,
                              int year, const WorkTableOptions &options) {

@@ -78,6 +78,9 @@ WorkTableRun PutInventoryTrace(Database &db, WorkTableLock &lock, int month, con
 WorkTableRun PutInventoryTraceBal(Database &db, WorkTableLock &lock, int month, const QString &area,
                                   int year, const WorkTableOptions &options = {});
 
+// n - n * d / 100 as SQL: an I.O.U. or replacement line less its document's one discount.
+QString lessDiscountSql(const char *net, const char *d);
+
 // What the Reports area runs for a set: both passes in their order (inventory, tracing, O.T.C.,
 // I.O.U.), or the one cash pass. Stops at the first pass that fails or is cancelled.
 WorkTableRun buildWorkTables(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
