@@ -1,6 +1,7 @@
 #include "cashier/balances.h"
 
 #include "store/formats.h"
+#include "store/sql_functions.h"
 
 #include <QStringList>
 
@@ -74,10 +75,7 @@ QString traLines(const char *type) {
 } // namespace
 
 double otcLineValue(double net, double d1, double d2, double d3) {
-    if (d2 == 0)
-        return 0;
-    const double v = net - net * d1 / 100;
-    return v - v / d2 * d3 / 100;
+    return lineValue(net, d1, d2, d3);
 }
 
 Result<double> GetOTCTRA(Database &db, const QString &idno, QString *outlets) {

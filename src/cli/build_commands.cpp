@@ -22,18 +22,6 @@ const QString kBuildUsage =
     QStringLiteral("build inventory|tracing|otc|iou|cash --month M --area CODE [--status 1|2] "
                    "[--dealer ID]");
 
-// The terminal's progress line and Ctrl+C, as every long command has them.
-WorkTableOptions terminalBuildOptions() {
-    const BuildProgress terminal = terminalBuildProgress();
-    WorkTableOptions options;
-    options.cancel = terminal.cancel;
-    if (terminal.report)
-        options.progress = [report = terminal.report](const WorkTableProgress &p) {
-            report(p.caption, p.percent);
-        };
-    return options;
-}
-
 // --month M and --area CODE (padded; "XXXXXX" kept); false when either is missing or wrong.
 bool monthAndArea(const Invocation &inv, int *month, QString *area) {
     bool ok = false;
@@ -96,10 +84,13 @@ int build(const Invocation &inv) {
     auto db = inv.openYear();
     if (!db)
         return fail(db.error());
-    const QString user = inv.has(QStringLiteral("--user"))
-                             ? inv.option(QStringLiteral("--user")).trimmed().toUpper()
-                             : QString::fromLocal8Bit(qgetenv("USER")).toUpper();
-    return finishBuild(buildWorkTables(*db, user, request, terminalBuildOptions()));
+    const QString user =
+        builderName(inv.has(QStringLiteral("--user")) ? inv.option(QStringLiteral("--user"))
+                                                      : QString::fromLocal8Bit(qgetenv("USER")))
+            .toUpper();
+    // The terminal's progress line and Ctrl+C, as every long command has them.
+    return finishBuild(
+        buildWorkTables(*db, user, request, workTableOptions(terminalBuildProgress())));
 }
 
 int iouBreakdownCommand(const Invocation &inv) {

@@ -40,6 +40,14 @@ int report(const Invocation &inv) {
     const QString year = inv.yearDatabase(&error);
     if (year.isEmpty())
         return fail(error);
+    // The run's moment (--today, --time).
+    Clock clock;
+    if (inv.has(QStringLiteral("--today")) || inv.has(QStringLiteral("--time"))) {
+        const auto now = inv.now(&error);
+        if (!now)
+            return fail(error);
+        clock.set(*now);
+    }
     QString formula0 = inv.option(QStringLiteral("--formula0"));
     QString formula1 = inv.option(QStringLiteral("--formula1"));
     QString textB = inv.option(QStringLiteral("--text-b"));
@@ -57,7 +65,7 @@ int report(const Invocation &inv) {
         QString area = CleanEntry(inv.option(QStringLiteral("--area")));
         if (area.isEmpty() && number != 27)
             return cli::usage(monthlyUsage);
-        if (area != QLatin1String("XXXXXX") && !area.isEmpty())
+        if (area != QLatin1String(kAllAreas) && !area.isEmpty())
             area = padCode(area, 6);
         QString dealer = CleanEntry(inv.option(QStringLiteral("--dealer")));
         if (!dealer.isEmpty())
@@ -69,17 +77,10 @@ int report(const Invocation &inv) {
                                   : monthly::Audience::FD;
         if (!dealer.isEmpty() && number != 24)
             return cli::usage(monthlyUsage);
-        Clock yearClock;
-        if (inv.has(QStringLiteral("--today")) || inv.has(QStringLiteral("--time"))) {
-            const auto now = inv.now(&error);
-            if (!now)
-                return fail(error);
-            yearClock.set(*now);
-        }
-        if (number == 26 && area == QLatin1String("XXXXXX"))
-            return fail(monthly::allAreasRefusal());
+        if (const QString refusal = monthly::refusalFor(number, area); !refusal.isEmpty())
+            return fail(refusal);
         const auto plan =
-            monthly::planFor(number, month, area, audience, dealer, yearClock.today().year());
+            monthly::planFor(number, month, area, audience, dealer, clock.today().year());
         if (!plan)
             return cli::usage(monthlyUsage);
         formula0 = plan->formula0;
@@ -108,14 +109,7 @@ int report(const Invocation &inv) {
             formula0 = StockDocuments::previewFormula();
     }
 
-    Clock clock;
-    // The run's moment (--today, --time), then the report's own --date.
-    if (inv.has(QStringLiteral("--today")) || inv.has(QStringLiteral("--time"))) {
-        const auto now = inv.now(&error);
-        if (!now)
-            return fail(error);
-        clock.set(*now);
-    }
+    // The report's own --date, after the monthly plan took the run's year.
     if (inv.has(QStringLiteral("--date"))) {
         const QDate date = parseDate(inv.option(QStringLiteral("--date")));
         if (!date.isValid())

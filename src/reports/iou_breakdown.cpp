@@ -1,5 +1,6 @@
 #include "reports/iou_breakdown.h"
 
+#include "reports/work_tables.h"
 #include "store/formats.h"
 
 #include <QHash>
@@ -17,13 +18,11 @@ const char *const kTypes[] = {"01", "02", "03", "04"};
 Result<QHash<QString, double>> sumsByType(Database &db, const char *header, const char *lines,
                                           const char *key, const char *where, const QString &code) {
     auto rows = db.query(
-        QStringLiteral("SELECT i.typecode, total(coalesce(l.netamount, 0.0) - "
-                       "coalesce(l.netamount, 0.0) * coalesce(h.discount, 0.0) / 100.0) FROM %1 h "
-                       "CROSS JOIN %2 l ON l.%3 = h.%3 CROSS JOIN items i ON i.itemcode = "
-                       "l.itemcode WHERE %4 AND i.typecode IN ('01', '02', '03', '04') GROUP BY "
-                       "i.typecode")
+        QStringLiteral("SELECT i.typecode, total(%5) FROM %1 h CROSS JOIN %2 l ON l.%3 = h.%3 "
+                       "CROSS JOIN items i ON i.itemcode = l.itemcode WHERE %4 AND i.typecode IN "
+                       "('01', '02', '03', '04') GROUP BY i.typecode")
             .arg(QLatin1String(header), QLatin1String(lines), QLatin1String(key),
-                 QLatin1String(where)),
+                 QLatin1String(where), lessDiscountSql("l.netamount", "h.discount")),
         {code});
     if (!rows)
         return rows.status();

@@ -1,5 +1,6 @@
 #include "reports/monthly_reports.h"
 
+#include "reports/work_tables.h"
 #include "stock/posting_state.h"
 
 namespace lumo::monthly {
@@ -96,8 +97,11 @@ QString individualCodePrompt() {
     return QStringLiteral("Enter Code for Individual Report:");
 }
 
-QString allAreasRefusal() {
-    return QStringLiteral("All areas option has been disabled since Version 3.5 of this system.");
+QString refusalFor(int report, const QString &area) {
+    if (report == 26 && area == QLatin1String(kAllAreas))
+        return QStringLiteral("All areas option has been disabled since Version 3.5 of this "
+                              "system.");
+    return {};
 }
 
 QString rebatesLevelRefusal(const QString &userName, int level) {

@@ -57,8 +57,9 @@ QString outputQuestion();
 QString rebatesQuestion();
 // Option 3: the input box's prompt.
 QString individualCodePrompt();
-// Option 0 with every area.
-QString allAreasRefusal();
+// Why `report` may not run for `area` (report 26, option 0, refuses every area); empty when it
+// may.
+QString refusalFor(int report, const QString &area);
 // Option 10 for levels 1 and 2; empty when the level may compute rebates.
 QString rebatesLevelRefusal(const QString &userName, int level);
 // "Daily &Payment Reports": Yes 33, No 333.

@@ -94,9 +94,8 @@ OutcomeOf<WorkTableLock> WorkTableLock::take(Database &db, const QString &user) 
         return Outcome::failed(s.error());
     if (Status s = work.commit(); !s)
         return Outcome::failed(s.error());
-    WorkTableLock lock(db, token);
-    lock.m_lastBeat = nowUtc();
-    return OutcomeOf<WorkTableLock>(std::move(lock));
+    // The first heartbeat is due at once: it is the first check that the lock is still ours.
+    return OutcomeOf<WorkTableLock>(WorkTableLock(db, token));
 }
 
 Result<std::optional<BuildHolder>> WorkTableLock::holder(Database &db) {
@@ -142,9 +141,18 @@ Status WorkTableLock::heartbeat() {
         return Status();
     Status s = m_db.exec(QStringLiteral("UPDATE worktablelock SET heartbeat = ? WHERE token = ?"),
                          {stamp(now), m_token});
-    if (s)
-        m_lastBeat = now;
-    return s;
+    if (!s)
+        return s;
+    // No row changed: the lock went stale and another build took it; this one must stop writing.
+    auto changed = m_db.scalar(QStringLiteral("SELECT changes()"));
+    if (!changed)
+        return changed.status();
+    if (changed->toInt() == 0) {
+        m_token.clear();
+        return Status::failure(lostMessage());
+    }
+    m_lastBeat = now;
+    return Status();
 }
 
 Outcome WorkTableLock::checkHeldIn(Database &db) const {

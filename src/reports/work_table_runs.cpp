@@ -12,14 +12,19 @@ QString builderName(const QString &userName) {
     return user.isEmpty() ? QStringLiteral("UNKNOWN") : user;
 }
 
-BuildRun buildWorkTables(Database &db, const monthly::Build &build, const QString &holder,
-                         const BuildProgress &progress, std::optional<WorkTableLock> *held) {
+WorkTableOptions workTableOptions(const BuildProgress &progress) {
     WorkTableOptions options;
     options.cancel = progress.cancel;
     if (progress.report)
         options.progress = [report = progress.report](const WorkTableProgress &p) {
             report(p.caption, p.percent);
         };
+    return options;
+}
+
+BuildRun buildWorkTables(Database &db, const monthly::Build &build, const QString &holder,
+                         const BuildProgress &progress, std::optional<WorkTableLock> *held) {
+    const WorkTableOptions options = workTableOptions(progress);
     QList<WorkTableSet> sets;
     switch (build.tables) {
     case monthly::Tables::Inventory:
@@ -58,11 +63,9 @@ BuildRun buildWorkTables(Database &db, const monthly::Build &build, const QStrin
     auto lock = WorkTableLock::take(db, holder);
     if (!lock.isDone())
         return {Outcome(lock), false};
-    for (const WorkTableRequest &request : requests) {
-        const WorkTableRun run = buildWorkTables(db, lock.value(), request, options);
-        if (!run.ok())
-            return {run.outcome, run.cancelled};
-    }
+    const WorkTableRun run = buildWorkTables(db, lock.value(), requests, options);
+    if (!run.ok())
+        return {run.outcome, run.cancelled};
     held->emplace(std::move(lock.value()));
     return {Outcome::done(), false};
 }

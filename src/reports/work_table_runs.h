@@ -2,6 +2,7 @@
 
 #include "reports/monthly_reports.h"
 #include "reports/work_table_lock.h"
+#include "reports/work_tables.h"
 #include "store/database.h"
 #include "store/outcome.h"
 
@@ -23,6 +24,9 @@ struct BuildRun {
     Outcome outcome;        // refused while another build holds the tables (who and since when)
     bool cancelled = false; // stopped by the cancel flag: the tables are partly filled
 };
+
+// The builders' options that show a build's progress and stop it on the cancel flag.
+WorkTableOptions workTableOptions(const BuildProgress &progress);
 
 // Who a build is recorded as in the tables' lock: the user (the lock adds the workstation).
 QString builderName(const QString &userName);

@@ -24,21 +24,12 @@ QString firstOfNextMonth(int year, int month) {
     return storedDate(QDate(year, month, 1).addMonths(1));
 }
 
-// The value of a line with its document's three rates (as otcLineValue computes it, operation
-// by operation, so the figures agree to the last bit). A divisor of 0 gives 0.
+// The value of a line with its document's three rates, by the balances' own function (a
+// missing divisor counts as 1).
 QString lineValueSql(const char *net, const char *d1, const char *d2, const char *d3) {
-    const QString n = QStringLiteral("coalesce(%1, 0.0)").arg(QLatin1String(net));
-    const QString v =
-        QStringLiteral("(%1 - %1 * coalesce(%2, 0.0) / 100.0)").arg(n, QLatin1String(d1));
-    return QStringLiteral("CASE WHEN coalesce(%2, 1.0) = 0 THEN 0.0 ELSE %1 - %1 / coalesce(%2, "
-                          "1.0) * coalesce(%3, 0.0) / 100.0 END")
-        .arg(v, QLatin1String(d2), QLatin1String(d3));
-}
-
-// n - n * d / 100: an I.O.U. or replacement line less its document's one discount.
-QString lessDiscountSql(const char *net, const char *d) {
-    const QString n = QStringLiteral("coalesce(%1, 0.0)").arg(QLatin1String(net));
-    return QStringLiteral("(%1 - %1 * coalesce(%2, 0.0) / 100.0)").arg(n, QLatin1String(d));
+    return QStringLiteral("linevalue(coalesce(%1, 0.0), coalesce(%2, 0.0), coalesce(%3, 1.0), "
+                          "coalesce(%4, 0.0))")
+        .arg(QLatin1String(net), QLatin1String(d1), QLatin1String(d2), QLatin1String(d3));
 }
 
 // One INSERT ... SELECT, run over batches of its source: the statement is `insert` + " AND " +
@@ -529,6 +520,8 @@ const char *const kIouColumns =
 
 Stage iouLines(const char *table, const WorkTableRequest &request, const QString &where,
                const QVariantList &params, const QString &lineWhere) {
+    WorkTableRequest everyDealer = request;
+    everyDealer.dealer.clear();
     return traLineStage(
         QLatin1String(table), QLatin1String(kIouColumns),
         QStringLiteral("SELECT h.NameCode, h.namedesc, i.typecode, i.itemtype, h.outcode, "
@@ -536,9 +529,7 @@ Stage iouLines(const char *table, const WorkTableRequest &request, const QString
                        "coalesce(h.discount, 0), coalesce(h.discount2, 1), coalesce(h.discount3, "
                        "0), %1, 0, 0, 0")
             .arg(lineValueSql("l.NetAmount", "h.discount", "h.discount2", "h.discount3")),
-        WorkTableRequest{request.set, request.month, request.area, request.status, QString(),
-                         request.year},
-        where, params, lineWhere);
+        everyDealer, where, params, lineWhere);
 }
 
 Stage iouReplacements(const char *table, const WorkTableRequest &request, const QString &where,
@@ -565,10 +556,16 @@ Stage iouReplacements(const char *table, const WorkTableRequest &request, const 
     return s;
 }
 
-} // namespace
-
+// The table a cash build fills: "cash" for F.D.s (status 1), "cash2" for C.B.C.s (status 2).
 QString cashTable(int status) {
     return status == 2 ? QStringLiteral("cash2") : QStringLiteral("cash");
+}
+
+} // namespace
+
+QString lessDiscountSql(const char *net, const char *d) {
+    const QString n = QStringLiteral("coalesce(%1, 0.0)").arg(QLatin1String(net));
+    return QStringLiteral("(%1 - %1 * coalesce(%2, 0.0) / 100.0)").arg(n, QLatin1String(d));
 }
 
 WorkTableRun PutInventoryRep(Database &db, WorkTableLock &lock, int month, const QString &area,
@@ -608,11 +605,6 @@ template <class Sink> void otcMonthPass(Sink &r, const WorkTableRequest &request
     payments.caption = QStringLiteral("Payment of I.D. Code...");
     payments.rowCaption = QStringLiteral("Payment of I.D. Code ");
     r.run(payments);
-}
-
-WorkTableRun PutOTCMonth(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                         const WorkTableOptions &options) {
-    return runPass(db, lock, options, request.month, [&](Runner &r) { otcMonthPass(r, request); });
 }
 
 template <class Sink> void otcBalancePass(Sink &r, const WorkTableRequest &request) {
@@ -708,12 +700,6 @@ template <class Sink> void otcBalancePass(Sink &r, const WorkTableRequest &reque
     r.run(month);
 }
 
-WorkTableRun PutOTCBalance(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                           const WorkTableOptions &options) {
-    return runPass(db, lock, options, request.month,
-                   [&](Runner &r) { otcBalancePass(r, request); });
-}
-
 template <class Sink> void iouMonthPass(Sink &r, const WorkTableRequest &request) {
     if (!r.empty({"iou"}))
         return;
@@ -730,11 +716,6 @@ template <class Sink> void iouMonthPass(Sink &r, const WorkTableRequest &request
     reps.caption = QStringLiteral("Analyzing Rep. Code...");
     reps.rowCaption = QStringLiteral("Replacement of I.D. Code ");
     r.run(reps);
-}
-
-WorkTableRun PutIOUMonth(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                         const WorkTableOptions &options) {
-    return runPass(db, lock, options, request.month, [&](Runner &r) { iouMonthPass(r, request); });
 }
 
 template <class Sink> void iouBalancePass(Sink &r, const WorkTableRequest &request) {
@@ -764,12 +745,6 @@ template <class Sink> void iouBalancePass(Sink &r, const WorkTableRequest &reque
                        group, firstOfMonth(request.year, m)));
 }
 
-WorkTableRun PutIOUBalance(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                           const WorkTableOptions &options) {
-    return runPass(db, lock, options, request.month,
-                   [&](Runner &r) { iouBalancePass(r, request); });
-}
-
 template <class Sink> void cashPass(Sink &r, const WorkTableRequest &request) {
     if (!r.empty({request.status == 2 ? "cash2" : "cash"}))
         return;
@@ -791,11 +766,6 @@ template <class Sink> void cashPass(Sink &r, const WorkTableRequest &request) {
     lines.caption = QStringLiteral("Analyzing I.D. Code...");
     lines.rowCaption = QStringLiteral("Getting Cash Sales of ");
     r.run(lines);
-}
-
-WorkTableRun PutCash(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                     const WorkTableOptions &options) {
-    return runPass(db, lock, options, request.month, [&](Runner &r) { cashPass(r, request); });
 }
 
 namespace {
@@ -879,6 +849,12 @@ QList<PlainStatement> plainStatements(const WorkTableRequest &request) {
 WorkTableRun buildWorkTables(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
                              const WorkTableOptions &options) {
     return runSets(db, lock, {request}, options, false);
+}
+
+WorkTableRun buildWorkTables(Database &db, WorkTableLock &lock,
+                             const QList<WorkTableRequest> &requests,
+                             const WorkTableOptions &options) {
+    return runSets(db, lock, requests, options, false);
 }
 
 WorkTableRun buildWorkTables(Database &db, const QString &user,

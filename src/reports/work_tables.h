@@ -77,23 +77,17 @@ WorkTableRun PutInventoryTrace(Database &db, WorkTableLock &lock, int month, con
                                int year, const WorkTableOptions &options = {});
 WorkTableRun PutInventoryTraceBal(Database &db, WorkTableLock &lock, int month, const QString &area,
                                   int year, const WorkTableOptions &options = {});
-// O.T.C.: status 1 F.D., 2 C.B.C.; `dealer` non-empty for one dealer.
-WorkTableRun PutOTCMonth(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                         const WorkTableOptions &options = {});
-WorkTableRun PutOTCBalance(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                           const WorkTableOptions &options = {});
-WorkTableRun PutIOUMonth(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                         const WorkTableOptions &options = {});
-WorkTableRun PutIOUBalance(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                           const WorkTableOptions &options = {});
-// Fills `cash` (status 1: the dealers of every status) or `cash2` (status 2: C.B.C.s only);
-// with a dealer, that dealer's lines only.
-WorkTableRun PutCash(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
-                     const WorkTableOptions &options = {});
+
+// n - n * d / 100 as SQL: an I.O.U. or replacement line less its document's one discount.
+QString lessDiscountSql(const char *net, const char *d);
 
 // What the Reports area runs for a set: both passes in their order (inventory, tracing, O.T.C.,
 // I.O.U.), or the one cash pass. Stops at the first pass that fails or is cancelled.
 WorkTableRun buildWorkTables(Database &db, WorkTableLock &lock, const WorkTableRequest &request,
+                             const WorkTableOptions &options = {});
+// Several sets under the held lock in order (O.T.C., then cash), which stays held after.
+WorkTableRun buildWorkTables(Database &db, WorkTableLock &lock,
+                             const QList<WorkTableRequest> &requests,
                              const WorkTableOptions &options = {});
 // The same, taking the lock for `user` first and giving it back in the build's last
 // transaction; refused with the holder's message while another build holds the tables.
@@ -112,8 +106,5 @@ struct PlainStatement {
     QVariantList params;
 };
 QList<PlainStatement> plainStatements(const WorkTableRequest &request);
-
-// The table a cash build fills: "cash" for F.D.s (status 1), "cash2" for C.B.C.s (status 2).
-QString cashTable(int status);
 
 } // namespace lumo

@@ -128,6 +128,16 @@ void fnDateValue(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
     resultText(ctx, storedDate(d));
 }
 
+void fnLineValue(sqlite3_context *ctx, int argc, sqlite3_value **argv) {
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    sqlite3_result_double(ctx,
+                          lineValue(sqlite3_value_double(argv[0]), sqlite3_value_double(argv[1]),
+                                    sqlite3_value_double(argv[2]), sqlite3_value_double(argv[3])));
+}
+
 struct Function {
     const char *name;
     int args;
@@ -136,12 +146,28 @@ struct Function {
 
 } // namespace
 
+double lineValue(double net, double d1, double d2, double d3) {
+    if (d2 == 0)
+        return 0;
+    const double v = net - net * d1 / 100;
+    return v - v / d2 * d3 / 100;
+}
+
 void registerSqlFunctions(sqlite3 *db) {
     static const Function functions[] = {
-        {"val", 1, fnVal},           {"rightstr", 2, fnRight},  {"leftstr", 2, fnLeft},
-        {"mid", 2, fnMid},           {"mid", 3, fnMid},         {"len", 1, fnLen},
-        {"ucase", 1, fnUcase},       {"cdbl", 1, fnCdbl},       {"year", 1, fnDatePart<0>},
-        {"month", 1, fnDatePart<1>}, {"day", 1, fnDatePart<2>}, {"datevalue", 1, fnDateValue},
+        {"val", 1, fnVal},
+        {"rightstr", 2, fnRight},
+        {"leftstr", 2, fnLeft},
+        {"mid", 2, fnMid},
+        {"mid", 3, fnMid},
+        {"len", 1, fnLen},
+        {"ucase", 1, fnUcase},
+        {"cdbl", 1, fnCdbl},
+        {"year", 1, fnDatePart<0>},
+        {"month", 1, fnDatePart<1>},
+        {"day", 1, fnDatePart<2>},
+        {"datevalue", 1, fnDateValue},
+        {"linevalue", 4, fnLineValue},
     };
     for (const Function &f : functions)
         sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,

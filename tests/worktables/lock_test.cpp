@@ -129,6 +129,26 @@ TEST(WorkTableLock, AHolderThatStoppedLivingNoLongerBlocks) {
     }
 }
 
+TEST(WorkTableLock, AHolderWhoseLockWasTakenOverFailsItsNextHeartbeatAndLetsGo) {
+    WorkYear y;
+    auto ours = WorkTableLock::take(y.db, "CLERK");
+    ASSERT_TRUE(ours.isDone()) << ours.message().toStdString();
+    // Went silent past the stale time; another workstation took the tables.
+    y.exec("UPDATE worktablelock SET heartbeat = ?",
+           {QDateTime::currentDateTimeUtc()
+                .addSecs(-WorkTableLock::kStaleSeconds - 5)
+                .toString(Qt::ISODateWithMs)});
+    auto theirs = WorkTableLock::take(y.db, "CHIEF");
+    ASSERT_TRUE(theirs.isDone()) << theirs.message().toStdString();
+
+    const Status beat = ours.value().heartbeat();
+    EXPECT_FALSE(beat.ok());
+    EXPECT_EQ(beat.error(), WorkTableLock::lostMessage());
+    EXPECT_FALSE(ours.value().held());
+    EXPECT_TRUE(theirs.value().held());
+    EXPECT_EQ(y.text("SELECT group_concat(username) FROM worktablelock"), "CHIEF");
+}
+
 TEST(WorkTableLock, AYearMadeBeforeTheLockGetsItsTableOnFirstUse) {
     WorkYear y;
     y.exec("DROP TABLE worktablelock");

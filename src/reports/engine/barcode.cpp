@@ -6,6 +6,28 @@
 
 namespace lumo {
 
+namespace {
+
+constexpr double kPtPerMm = 72.0 / 25.4;
+
+} // namespace
+
+BarcodeBoxes barcodeBoxes(const QRectF &rect, const QList<BarcodeBar> &bars, double fontSize,
+                          bool humanReadable) {
+    BarcodeBoxes boxes;
+    QRectF symbol = rect;
+    if (humanReadable) {
+        const double textHeight = fontSize / kPtPerMm * 1.3;
+        symbol.setBottom(rect.bottom() - textHeight);
+        boxes.caption = QRectF(rect.left(), symbol.bottom(), rect.width(), textHeight);
+    }
+    boxes.bars.reserve(bars.size());
+    for (const BarcodeBar &bar : bars)
+        boxes.bars.append(QRectF(symbol.left() + bar.x * symbol.width(), symbol.top(),
+                                 bar.width * symbol.width(), symbol.height()));
+    return boxes;
+}
+
 QString barcodeData(const QString &stored) {
     QString data = stored.trimmed();
     if (data.size() >= 2 && data.startsWith(QLatin1Char('*')) && data.endsWith(QLatin1Char('*')))

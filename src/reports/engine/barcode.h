@@ -3,6 +3,7 @@
 #include "store/result.h"
 
 #include <QList>
+#include <QRectF>
 #include <QString>
 
 namespace lumo {
@@ -17,5 +18,14 @@ struct BarcodeBar {
 // and stop characters and are not encoded again; a scanner reads "$00001234".
 QString barcodeData(const QString &stored);
 Result<QList<BarcodeBar>> code39Bars(const QString &stored);
+
+// Where a barcode of `rect` draws, in millimetres: the line of its text under the bars (a null
+// rectangle when the text is not shown) and each bar over the rest.
+struct BarcodeBoxes {
+    QRectF caption;
+    QList<QRectF> bars;
+};
+BarcodeBoxes barcodeBoxes(const QRectF &rect, const QList<BarcodeBar> &bars, double fontSize,
+                          bool humanReadable);
 
 } // namespace lumo

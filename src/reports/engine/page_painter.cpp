@@ -26,8 +26,7 @@ QRectF scaled(const QRectF &mm, double k) {
 // A text shaped once and drawn wherever it recurs: a list repeats its codes, dates and
 // amounts on every page, and shaping costs more than drawing.
 struct ShapedText {
-    QList<QGlyphRun> runs; // positions from the start of the baseline
-    bool seen = false;     // drawn before: shaped the next time
+    QList<QGlyphRun> runs; // positions from the start of the baseline; empty until drawn twice
     double width = -1;     // measured when an alignment first needs it
 };
 
@@ -49,18 +48,14 @@ public:
         m_penWidth = -1;
     }
 
-    // The shaped text, or null the first time it is seen: a text drawn once is drawn as it
-    // comes, since shaping it apart costs more than drawing it.
+    // The shaped text, without runs the first time it is seen: a text drawn once is drawn as
+    // it comes, since shaping it apart costs more than drawing it. Its second draw shapes it.
     ShapedText &shaped(const QString &text) {
         Font &f = m_fonts[m_current];
         auto it = f.shaped.find(text);
         if (it == f.shaped.end())
             return *f.shaped.insert(text, ShapedText{});
         ShapedText &s = *it;
-        if (!s.seen) {
-            s.seen = true;
-            return s;
-        }
         if (s.runs.isEmpty()) {
             QTextLayout layout(text, f.font, m_painter.device());
             layout.beginLayout();
@@ -156,21 +151,17 @@ void drawText(QPainter &painter, PageState &state, const PageItem &item, const Q
         painter.drawGlyphRun(QPointF(x, baseline), run);
 }
 
-void drawBarcode(QPainter &painter, PageState &state, const PageItem &item, const QRectF &box,
-                 double k) {
-    QRectF bars = box;
+void drawBarcode(QPainter &painter, PageState &state, const PageItem &item, double k) {
+    const BarcodeBoxes boxes =
+        barcodeBoxes(item.rect, item.bars, item.fontSize, item.humanReadable);
     if (item.humanReadable) {
-        const double textHeight = item.fontSize * kMmPerPoint * 1.3 * k;
-        bars.setBottom(box.bottom() - textHeight);
         PageItem caption = item;
         caption.align = Qt::AlignHCenter | Qt::AlignVCenter;
-        drawText(painter, state, caption,
-                 QRectF(box.left(), bars.bottom(), box.width(), textHeight));
+        drawText(painter, state, caption, scaled(boxes.caption, k));
     }
     QPainterPath path;
-    for (const BarcodeBar &bar : item.bars)
-        path.addRect(QRectF(bars.left() + bar.x * bars.width(), bars.top(),
-                            bar.width * bars.width(), bars.height()));
+    for (const QRectF &bar : boxes.bars)
+        path.addRect(scaled(bar, k));
     painter.fillPath(path, Qt::black);
 }
 
@@ -197,7 +188,7 @@ void paintPage(QPainter &painter, PageState &state, const ReportDocument &doc, i
             painter.drawRect(box);
             break;
         case PageItem::Kind::Barcode:
-            drawBarcode(painter, state, item, box, k);
+            drawBarcode(painter, state, item, k);
             break;
         }
     }

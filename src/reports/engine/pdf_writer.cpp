@@ -718,23 +718,15 @@ private:
             content.rect(item.rect, item.lineWidth);
             return true;
         case PageItem::Kind::Barcode: {
-            QRectF bars = item.rect;
+            const BarcodeBoxes boxes =
+                barcodeBoxes(item.rect, item.bars, item.fontSize, item.humanReadable);
             if (item.humanReadable) {
-                const double textHeight = item.fontSize / kPtPerMm * 1.3;
-                bars.setBottom(item.rect.bottom() - textHeight);
                 PageItem caption = item;
                 caption.align = Qt::AlignHCenter | Qt::AlignVCenter;
-                if (!drawText(
-                        content, caption,
-                        QRectF(item.rect.left(), bars.bottom(), item.rect.width(), textHeight)))
+                if (!drawText(content, caption, boxes.caption))
                     return false;
             }
-            QList<QRectF> rects;
-            rects.reserve(item.bars.size());
-            for (const BarcodeBar &bar : item.bars)
-                rects.append(QRectF(bars.left() + bar.x * bars.width(), bars.top(),
-                                    bar.width * bars.width(), bars.height()));
-            content.fill(rects);
+            content.fill(boxes.bars);
             return true;
         }
         }

@@ -92,10 +92,8 @@ void ReportsArea::buildLayout() {
         if (m_rebateTables)
             m_rebateTables->heartbeat();
     });
-    connect(m_rebates, &RebatesPanel::printRequested, this, [this](int month) {
-        if (const auto plan = monthly::planFor(27, month, {}, monthly::Audience::FD))
-            runReport({27, plan->formula0, {}, {}, plan->selection});
-    });
+    connect(m_rebates, &RebatesPanel::printRequested, this,
+            [this](int month) { runRebatesReport(month); });
 
     auto *outer = new QVBoxLayout(m_main);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -252,6 +250,11 @@ void ReportsArea::generateOption(int option) {
         generate();
 }
 
+void ReportsArea::runRebatesReport(int month) {
+    if (const auto plan = monthly::planFor(27, month, {}, monthly::Audience::FD))
+        runReport({27, plan->formula0, {}, {}, plan->selection});
+}
+
 void ReportsArea::runReport(const ReportRequest &request) {
     if (m_runner) {
         m_runner(request);
@@ -321,8 +324,7 @@ void ReportsArea::confirmMonth() {
     const int option = chosenOption();
     const int month = chosenMonth();
     if (m_origin == MenuOrigin::Rebates) {
-        if (const auto plan = monthly::planFor(27, month, {}, monthly::Audience::FD))
-            runReport({27, plan->formula0, {}, {}, plan->selection});
+        runRebatesReport(month);
         resetScreen();
         return;
     }
@@ -390,8 +392,8 @@ void ReportsArea::chooseArea() {
     if (origin == MenuOrigin::None) {
         switch (option) {
         case 0:
-            if (area == QLatin1String("XXXXXX")) {
-                dialogs().information(monthly::allAreasRefusal());
+            if (const QString refusal = monthly::refusalFor(26, area); !refusal.isEmpty()) {
+                dialogs().information(refusal);
                 finish();
                 return;
             }
@@ -438,8 +440,7 @@ void ReportsArea::chooseArea() {
                 finish();
                 return;
             }
-            openRebates(answer == Dialogs::Answer::Yes ? int(RebateStatus::FD)
-                                                       : int(RebateStatus::CBC),
+            openRebates(answer == Dialogs::Answer::Yes ? RebateStatus::FD : RebateStatus::CBC,
                         month, area);
             return;
         }
@@ -491,14 +492,10 @@ void ReportsArea::buildAndRun(const monthly::Plan &plan) {
     runReport({plan.report, plan.formula0, plan.formula1, {}, plan.selection});
 }
 
-void ReportsArea::openRebates(int status, int month, const QString &area) {
+void ReportsArea::openRebates(RebateStatus status, int month, const QString &area) {
     monthly::Plan plan;
-    plan.build = monthly::Build{monthly::Tables::Otc,
-                                RebateStatus(status),
-                                {},
-                                month,
-                                area,
-                                m_session.clock().today().year()};
+    plan.build = monthly::Build{
+        monthly::Tables::Otc, status, {}, month, area, m_session.clock().today().year()};
     if (!buildTables(plan, &m_rebateTables)) {
         releaseRebateTables();
         resetScreen();
@@ -517,13 +514,13 @@ void ReportsArea::openRebates(int status, int month, const QString &area) {
     emit tabsEnabled(false);
     m_main->hide();
     m_rebates->show();
-    if (!m_rebates->open(RebateStatus(status), month, area))
+    if (!m_rebates->open(status, month, area))
         closeRebates();
 }
 
-void ReportsArea::clearOrphans(int status, int month) {
+void ReportsArea::clearOrphans(RebateStatus status, int month) {
     auto db = m_session.openWorkingDatabase();
-    auto rows = db ? rebates::monthRebates(*db, RebateStatus(status), month)
+    auto rows = db ? rebates::monthRebates(*db, status, month)
                    : Result<QList<rebates::MonthRebate>>(db.status());
     if (!rows)
         return; // a read that fails skips the clearing: nothing is lost
@@ -539,7 +536,7 @@ void ReportsArea::clearOrphans(int status, int month) {
             continue;
         if (dialogs().question(rebates::orphanQuestion(row.fdname), Dialogs::Buttons::YesNo,
                                Dialogs::Answer::No) == Dialogs::Answer::Yes) {
-            if (Status s = rebates::deleteOrphan(*db, row, RebateStatus(status)); !s)
+            if (Status s = rebates::deleteOrphan(*db, row, status); !s)
                 dialogs().warning(s.error());
         }
     }

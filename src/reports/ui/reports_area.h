@@ -130,17 +130,19 @@ private:
     void runPosting(bool unpost, const QString &doneMessage,
                     const std::function<PostingRun(Database &, const PostingOptions &)> &run);
     void runReport(const ReportRequest &request);
+    // The month's rebates report (27), of every area.
+    void runRebatesReport(int month);
     void runDirect(int option);
     int chosenMonth() const;
     // Builds the plan's work tables with the month panel's progress, then runs its report
     // unless the build was cancelled, refused or failed.
     void buildAndRun(const monthly::Plan &plan);
     // Builds the O.T.C. tables, clears the month's orphan rebates and opens the rebates panel.
-    void openRebates(int status, int month, const QString &area);
+    void openRebates(RebateStatus status, int month, const QString &area);
     // False when the build did not end with its tables filled (cancelled, refused or failed);
     // what happened was shown.
     bool buildTables(const monthly::Plan &plan, std::optional<WorkTableLock> *held = nullptr);
-    void clearOrphans(int status, int month);
+    void clearOrphans(RebateStatus status, int month);
     void closeRebates();
     void releaseRebateTables();
 
