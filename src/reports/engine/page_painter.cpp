@@ -83,7 +83,7 @@ public:
         const Key key{item.fontFamily, item.fontSize, item.bold, item.italic};
         if (m_current < 0 || !(m_fonts[m_current].key == key)) {
             m_current = -1;
-            for (int i = 0; i < m_fonts.size(); ++i)
+            for (int i = 0; i < int(m_fonts.size()); ++i)
                 if (m_fonts[i].key == key)
                     m_current = i;
             if (m_current < 0) {
