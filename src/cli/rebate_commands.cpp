@@ -45,8 +45,12 @@ int rebate(const Invocation &inv) {
         return usage(kRebateUsage);
     QString error;
     const QString path = inv.yearDatabase(&error);
-    if (path.isEmpty())
-        return usage(kRebateUsage);
+    if (path.isEmpty()) {
+        // A year file that was given but cannot be used says why.
+        if (!inv.has(QStringLiteral("--db")) && !inv.has(QStringLiteral("--data")))
+            return usage(kRebateUsage);
+        return fail(error);
+    }
 
     // The rules of the Reports area's option and of the formula fields, in their order.
     auto user = namedUserRow(inv);
