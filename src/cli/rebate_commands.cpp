@@ -7,13 +7,13 @@
 #include "reports/work_table_runs.h"
 #include "shell/users.h"
 #include "store/clock.h"
-#include "store/field_checks.h"
 #include "store/formats.h"
 
 #include <QTextStream>
 
 #include <atomic>
 #include <csignal>
+#include <limits>
 #include <unistd.h>
 
 namespace lumo::cli {
@@ -60,16 +60,15 @@ int rebate(const Invocation &inv) {
     if (const QString refusal = monthly::rebatesLevelRefusal(who.displayName, who.level);
         !refusal.isEmpty())
         return fail(refusal);
-    FormulaNumbers formula;
-    double *values[] = {&formula.p1, &formula.p2, &formula.p3};
-    for (int i = 0; i < 3; ++i) {
-        const double low = i == 1 ? kRebateDivisorLow : kRebatePercentLow;
-        const double high = i == 1 ? kRebateDivisorHigh : kRebatePercentHigh;
-        const auto value = fieldNumber(numbers[i], low, high);
-        if (!value)
-            return fail(numberFieldMessage(low, high));
-        *values[i] = *value;
-    }
+    // Not a number reads as NaN, which no range takes.
+    const auto numberOf = [](const QString &text) {
+        bool ok = false;
+        const double v = parseNumber(text, &ok);
+        return ok ? v : std::numeric_limits<double>::quiet_NaN();
+    };
+    const FormulaNumbers formula{numberOf(numbers[0]), numberOf(numbers[1]), numberOf(numbers[2])};
+    if (const Outcome checked = rebates::checkNumbers(formula); !checked)
+        return fail(checked.message());
 
     Clock clock;
     if (inv.has(QStringLiteral("--today")) || inv.has(QStringLiteral("--time"))) {
