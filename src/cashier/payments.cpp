@@ -118,11 +118,7 @@ Result<CashReprint> prepareCashReprint(Database &year, const QString &scratchPat
     if (cash)
         if (Status s = PutCashReceipt(year, scratchPath, receipt.trano, cashierName); !s)
             return s;
-    const bool counts = !cash || cashLimit;
-    if (counts && r.state == kCreditCheckPastDue)
-        r.warning = QLatin1String(kArDuesDetected);
-    if (counts && r.state == kCreditCheckOverLimit)
-        r.warning = QLatin1String(kCreditLimitReached);
+    r.warning = creditCheckWarning(r.state, cash, cashLimit);
     r.printingDisabled = !r.warning.isEmpty();
     return r;
 }

@@ -479,6 +479,16 @@ Status clearStatement(const QString &scratchPath) {
     return work.commit();
 }
 
+QString creditCheckWarning(int state, bool cashTra, bool cashLimit) {
+    if (cashTra && !cashLimit)
+        return {};
+    if (state == kCreditCheckPastDue)
+        return QLatin1String(kArDuesDetected);
+    if (state == kCreditCheckOverLimit)
+        return QLatin1String(kCreditLimitReached);
+    return {};
+}
+
 OutcomeOf<TraPreview> previewTra(Database &year, const QString &scratchPath, const QString &trano,
                                  bool cashLimit, const QString &cashierName, const QDateTime &now) {
     TraPreview preview;
@@ -519,13 +529,8 @@ OutcomeOf<TraPreview> previewTra(Database &year, const QString &scratchPath, con
             return Outcome::failed(s.error());
         preview.report = 340;
     }
-    if (!(cash && !cashLimit)) {
-        if (preview.state == kCreditCheckPastDue)
-            preview.warning = QLatin1String(kArDuesDetected);
-        else if (preview.state == kCreditCheckOverLimit)
-            preview.warning = QLatin1String(kCreditLimitReached);
-        preview.printingDisabled = !preview.warning.isEmpty();
-    }
+    preview.warning = creditCheckWarning(preview.state, cash, cashLimit);
+    preview.printingDisabled = !preview.warning.isEmpty();
     return preview;
 }
 
