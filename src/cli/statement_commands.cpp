@@ -3,6 +3,7 @@
 #include "cli/commands.h"
 #include "cli/statement_report.h"
 
+#include "cashier/payments.h"
 #include "credit/journal.h"
 #include "credit/statement.h"
 #include "reports/report_catalogue.h"
@@ -225,16 +226,12 @@ int buildStatementForReport(const Invocation &inv, int number,
         return fail(row.error());
     if (row->isEmpty())
         return fail(QStringLiteral("O.R. No. %1 not found.").arg(orno));
-    StatementRequest request;
-    request.member = row->value(0).toString();
-    request.date = parseDate(row->value(1).toString());
-    request.orno = orno;
-    request.options = StatementOptions::receiptReprint();
-    int state = kCreditCheckNone;
-    if (auto s = PutStatementTRA(run.year, run.scratch->path(), request, run.now, state); !s)
-        return fail(s.error());
-    if (Status s = PutORReceipt(run.year, run.scratch->path(), request.member, orno, request.date,
-                                parseDate(row->value(2).toString()), run.cashier);
+    MemberReceipt receipt;
+    receipt.orNumber = orno;
+    receipt.date = parseDate(row->value(1).toString());
+    receipt.dueDate = parseDate(row->value(2).toString());
+    if (Status s = prepareReceiptReprint(run.year, run.scratch->path(), row->value(0).toString(),
+                                         receipt, run.cashier, run.now);
         !s)
         return fail(s.error());
     scratch = std::move(run.scratch);
