@@ -9,22 +9,11 @@
 #include "store/clock.h"
 #include "store/formats.h"
 
-#include <QTextStream>
-
-#include <atomic>
-#include <csignal>
 #include <limits>
-#include <unistd.h>
 
 namespace lumo::cli {
 
 namespace {
-
-std::atomic_bool g_interrupted = false;
-
-extern "C" void onBuildInterrupt(int) {
-    g_interrupted = true;
-}
 
 const QString kRebateUsage = QStringLiteral(
     "rebate --status 1|2 --month M --area CODE --type CODE --dealer ID --formula P1 P2 P3 "
@@ -144,16 +133,5 @@ const Registrar rebateCommand{
      rebate}};
 
 } // namespace
-
-BuildProgress terminalBuildProgress() {
-    BuildProgress progress;
-    progress.cancel = &g_interrupted;
-    std::signal(SIGINT, onBuildInterrupt);
-    if (isatty(STDERR_FILENO))
-        progress.report = [](const QString &caption, double) {
-            QTextStream(stderr) << "\r\033[K" << caption << Qt::flush;
-        };
-    return progress;
-}
 
 } // namespace lumo::cli
