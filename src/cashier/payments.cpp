@@ -1,6 +1,7 @@
 #include "cashier/payments.h"
 
 #include "credit/statement.h"
+#include "store/field_checks.h"
 #include "store/formats.h"
 #include "store/lookups.h"
 #include "store/money.h"
@@ -247,14 +248,6 @@ QString overrideDatePrompt(const QDate &today, const QDate &dueDate) {
 
 QString adjustmentRemarks() {
     return QStringLiteral("* Adjustment O.R. *");
-}
-
-QString numericValuesOnlyMessage() {
-    return QStringLiteral("Only numeric values are allowed here.");
-}
-
-QString dateOnlyMessage() {
-    return QStringLiteral("Only date values are allowed here.");
 }
 
 QString refreshFirstMessage() {
