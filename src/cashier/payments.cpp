@@ -286,7 +286,7 @@ Result<PaymentProposal> proposePayment(Database &db, const QString &member, cons
         return rate.status();
     p.rate = *rate;
     p.promptToGrant = pastDue ? 0.0 : roundAmount(row.promptDisc);
-    p.surcharge = p.effectiveDue >= orDate ? 0.0 : roundAmount(p.rate * p.totalBalance);
+    p.surcharge = pastDue ? roundAmount(p.rate * p.totalBalance) : 0.0;
     p.remarks = dateOverridden ? adjustmentRemarks() : QString();
     return p;
 }

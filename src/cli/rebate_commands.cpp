@@ -6,7 +6,6 @@
 #include "reports/monthly_reports.h"
 #include "reports/work_table_runs.h"
 #include "shell/users.h"
-#include "store/clock.h"
 #include "store/formats.h"
 
 #include <limits>
@@ -59,18 +58,14 @@ int rebate(const Invocation &inv) {
     if (const Outcome checked = rebates::checkNumbers(formula); !checked)
         return fail(checked.message());
 
-    Clock clock;
-    if (inv.has(QStringLiteral("--today")) || inv.has(QStringLiteral("--time"))) {
-        const auto now = inv.now(&error);
-        if (!now)
-            return fail(error);
-        clock.set(*now);
-    }
+    const auto now = inv.now(&error);
+    if (!now)
+        return fail(error);
     auto db = Database::open(path);
     if (!db)
         return fail(db.error());
     const RebateStatus kind = status == QLatin1String("2") ? RebateStatus::CBC : RebateStatus::FD;
-    const monthly::Build build{monthly::Tables::Otc, kind, {}, month, area, clock.today().year()};
+    const monthly::Build build{monthly::Tables::Otc, kind, {}, month, area, now->date().year()};
     // Held until the rebate is stored: no other build changes the gross meanwhile.
     std::optional<WorkTableLock> lock;
     const BuildRun run =

@@ -656,7 +656,6 @@ void PayForm::reprintCash(int row) {
         dialogs().warning(built->warning);
     m_session.reportEngine().setPrintingDisabled(built->printingDisabled);
     runReport(340);
-    m_session.reportEngine().setPrintingDisabled(false);
 }
 
 void PayForm::printBlankTra() {
