@@ -25,8 +25,8 @@ bool above(double a, double b) {
 int compareMoments(const QDate &ad, const QTime &at, const QDate &bd, const QTime &bt) {
     if (ad != bd)
         return ad > bd ? 1 : -1;
-    const int ta = at.isValid() ? at.msecsSinceStartOfDay() : 0;
-    const int tb = bt.isValid() ? bt.msecsSinceStartOfDay() : 0;
+    const int ta = secondsOfDay(at);
+    const int tb = secondsOfDay(bt);
     return ta == tb ? 0 : (ta > tb ? 1 : -1);
 }
 

@@ -8,7 +8,6 @@
 #include "credit/statement.h"
 #include "reports/report_catalogue.h"
 #include "shell/session_options.h"
-#include "store/clock.h"
 #include "store/formats.h"
 #include "store/scratch_file.h"
 #include "store/settings.h"
@@ -23,6 +22,15 @@ namespace {
 
 QJsonValue jsonDate(const QDate &date) {
     return date.isValid() ? QJsonValue(storedDate(date)) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonArray duesJson(const std::vector<UnpaidDue> &dues) {
+    QJsonArray array;
+    for (const UnpaidDue &d : dues)
+        array.append(QJsonObject{{QStringLiteral("due_date"), jsonDate(d.dueDate)},
+                                 {QStringLiteral("balance"), jsonMoney(d.balance)},
+                                 {QStringLiteral("prompt"), jsonMoney(d.prompt)}});
+    return array;
 }
 
 int journalCommand(const Invocation &inv) {
@@ -57,14 +65,9 @@ int journalCommand(const Invocation &inv) {
                                 {QStringLiteral("payment"), jsonMoney(r.payment)},
                                 {QStringLiteral("prompt"), jsonMoney(r.promptDisc)},
                                 {QStringLiteral("paid"), r.paid}});
-    QJsonArray dues;
-    for (const UnpaidDue &d : journal->dues)
-        dues.append(QJsonObject{{QStringLiteral("due_date"), jsonDate(d.dueDate)},
-                                {QStringLiteral("balance"), jsonMoney(d.balance)},
-                                {QStringLiteral("prompt"), jsonMoney(d.prompt)}});
     outJson({{QStringLiteral("rows"), rows},
              {QStringLiteral("unpaid"), jsonMoney(journal->unpaid)},
-             {QStringLiteral("dues"), dues},
+             {QStringLiteral("dues"), duesJson(journal->dues)},
              {QStringLiteral("past_due"), journal->pastDue}});
     return 0;
 }
@@ -85,11 +88,6 @@ QJsonObject statementJson(const Statement &s) {
             {QStringLiteral("rate"), g.rate ? QJsonValue(*g.rate) : QJsonValue(QJsonValue::Null)},
             {QStringLiteral("invoice"), jsonMoney(g.invoice)}});
     const StatementTotals &t = s.totals;
-    QJsonArray dues;
-    for (const UnpaidDue &d : s.dues)
-        dues.append(QJsonObject{{QStringLiteral("due_date"), jsonDate(d.dueDate)},
-                                {QStringLiteral("balance"), jsonMoney(d.balance)},
-                                {QStringLiteral("prompt"), jsonMoney(d.prompt)}});
     return {{QStringLiteral("tra"), QJsonObject{{QStringLiteral("FDName"), h.fdName},
                                                 {QStringLiteral("Address"), h.address},
                                                 {QStringLiteral("FDNumber"), h.fdNumber},
@@ -108,7 +106,7 @@ QJsonObject statementJson(const Statement &s) {
                          {QStringLiteral("ati"), jsonMoney(t.ati)},
                          {QStringLiteral("cab"), jsonMoney(t.cab)},
                          {QStringLiteral("aclao"), jsonOptionalMoney(t.aclao)}}},
-            {QStringLiteral("dues"), dues},
+            {QStringLiteral("dues"), duesJson(s.dues)},
             {QStringLiteral("nets"), jsonMoney(s.nets)},
             {QStringLiteral("prompt"), jsonMoney(s.prompt)},
             {QStringLiteral("mark"), recdescMarks(s.recdesc)}};
