@@ -15,8 +15,7 @@ Result<OrDetails> readOrDetails(Database &db, const QString &orNumber, const QDa
         return row.status();
     OrDetails d;
     d.orNumber = orNumber;
-    d.found = !row->isEmpty();
-    if (!d.found) {
+    if (row->isEmpty()) {
         d.orDate = today;
         d.dueDate = today;
         return d;

@@ -13,7 +13,6 @@ namespace lumo {
 
 struct OrDetails {
     QString orNumber;
-    bool found = false;
     double amount = 0;
     QDate orDate;
     QDate dueDate;

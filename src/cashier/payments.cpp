@@ -1,6 +1,7 @@
 #include "cashier/payments.h"
 
 #include "credit/statement.h"
+#include "store/field_checks.h"
 #include "store/formats.h"
 #include "store/lookups.h"
 #include "store/money.h"
@@ -24,8 +25,8 @@ bool above(double a, double b) {
 int compareMoments(const QDate &ad, const QTime &at, const QDate &bd, const QTime &bt) {
     if (ad != bd)
         return ad > bd ? 1 : -1;
-    const int ta = at.isValid() ? at.msecsSinceStartOfDay() : 0;
-    const int tb = bt.isValid() ? bt.msecsSinceStartOfDay() : 0;
+    const int ta = secondsOfDay(at);
+    const int tb = secondsOfDay(bt);
     return ta == tb ? 0 : (ta > tb ? 1 : -1);
 }
 
@@ -118,11 +119,7 @@ Result<CashReprint> prepareCashReprint(Database &year, const QString &scratchPat
     if (cash)
         if (Status s = PutCashReceipt(year, scratchPath, receipt.trano, cashierName); !s)
             return s;
-    const bool counts = !cash || cashLimit;
-    if (counts && r.state == kCreditCheckPastDue)
-        r.warning = QLatin1String(kArDuesDetected);
-    if (counts && r.state == kCreditCheckOverLimit)
-        r.warning = QLatin1String(kCreditLimitReached);
+    r.warning = creditCheckWarning(r.state, cash, cashLimit);
     r.printingDisabled = !r.warning.isEmpty();
     return r;
 }
@@ -253,14 +250,6 @@ QString adjustmentRemarks() {
     return QStringLiteral("* Adjustment O.R. *");
 }
 
-QString numericValuesOnlyMessage() {
-    return QStringLiteral("Only numeric values are allowed here.");
-}
-
-QString dateOnlyMessage() {
-    return QStringLiteral("Only date values are allowed here.");
-}
-
 QString refreshFirstMessage() {
     return QStringLiteral("You have to click Display Details button first to refresh selection.");
 }
@@ -297,7 +286,7 @@ Result<PaymentProposal> proposePayment(Database &db, const QString &member, cons
         return rate.status();
     p.rate = *rate;
     p.promptToGrant = pastDue ? 0.0 : roundAmount(row.promptDisc);
-    p.surcharge = p.effectiveDue >= orDate ? 0.0 : roundAmount(p.rate * p.totalBalance);
+    p.surcharge = pastDue ? roundAmount(p.rate * p.totalBalance) : 0.0;
     p.remarks = dateOverridden ? adjustmentRemarks() : QString();
     return p;
 }

@@ -129,10 +129,8 @@ struct PaymentEntry {
 };
 enum PaymentField { AmountField = 0, SurchargeField = 1, TypeOfPaymentField = 2, RemarksField = 3 };
 
-QString numericValuesOnlyMessage(); // "Only numeric values are allowed here."
-QString dateOnlyMessage();          // "Only date values are allowed here."
-QString refreshFirstMessage();      // "You have to click Display Details button first ..."
-QString noMemberMessage();          // "There's no Member to display at this very moment."
+QString refreshFirstMessage(); // "You have to click Display Details button first ..."
+QString noMemberMessage();     // "There's no Member to display at this very moment."
 // What the command line says where the window offers no payment at all.
 QString noTraMessage(const QString &member);
 QString noUnpaidDueMessage(const QString &member);

@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include "reports/work_table_runs.h"
 #include "shell/years.h"
 #include "store/formats.h"
 #include "store/money.h"
@@ -15,11 +16,20 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <unistd.h>
 #include <vector>
 
 namespace lumo::cli {
 
 namespace {
+
+std::atomic_bool g_interrupted = false;
+
+extern "C" void onInterrupt(int) {
+    g_interrupted = true;
+}
 
 std::vector<Command> &registry() {
     static std::vector<Command> commands;
@@ -339,6 +349,21 @@ bool draws(const QStringList &arguments) {
     const Parsed p = parse(arguments);
     const Command *c = find(p.name);
     return c && c->draws;
+}
+
+const std::atomic_bool *interruptFlag() {
+    std::signal(SIGINT, onInterrupt);
+    return &g_interrupted;
+}
+
+BuildProgress terminalBuildProgress() {
+    BuildProgress progress;
+    progress.cancel = interruptFlag();
+    if (isatty(STDERR_FILENO))
+        progress.report = [](const QString &caption, double) {
+            QTextStream(stderr) << "\r\033[K" << caption << Qt::flush;
+        };
+    return progress;
 }
 
 } // namespace lumo::cli

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -76,6 +77,8 @@ double jsonMoney(double amount);
 // The folder of the program (its executables, templates and scratch files).
 QString programDir();
 
+// The flag Ctrl+C sets, its handler installed: the cancel flag of a long run.
+const std::atomic_bool *interruptFlag();
 // A work-table build's progress on standard error when it is a terminal; Ctrl+C stops it.
 lumo::BuildProgress terminalBuildProgress();
 

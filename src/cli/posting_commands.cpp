@@ -10,25 +10,16 @@
 #include <QJsonObject>
 #include <QTextStream>
 
-#include <atomic>
-#include <csignal>
 #include <unistd.h>
 
 namespace lumo::cli {
 
 namespace {
 
-std::atomic_bool g_interrupted = false;
-
-extern "C" void onInterrupt(int) {
-    g_interrupted = true;
-}
-
 // Progress on standard error when it is a terminal; Ctrl+C sets the cancel flag.
 PostingOptions terminalOptions() {
     PostingOptions options;
-    options.cancel = &g_interrupted;
-    std::signal(SIGINT, onInterrupt);
+    options.cancel = interruptFlag();
     if (isatty(STDERR_FILENO))
         options.progress = [](const PostingProgress &p) {
             QTextStream(stderr) << "\r\033[K" << p.caption1 << "  " << p.caption2 << Qt::flush;

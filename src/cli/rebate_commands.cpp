@@ -6,25 +6,13 @@
 #include "reports/monthly_reports.h"
 #include "reports/work_table_runs.h"
 #include "shell/users.h"
-#include "store/clock.h"
-#include "store/field_checks.h"
 #include "store/formats.h"
 
-#include <QTextStream>
-
-#include <atomic>
-#include <csignal>
-#include <unistd.h>
+#include <limits>
 
 namespace lumo::cli {
 
 namespace {
-
-std::atomic_bool g_interrupted = false;
-
-extern "C" void onBuildInterrupt(int) {
-    g_interrupted = true;
-}
 
 const QString kRebateUsage = QStringLiteral(
     "rebate --status 1|2 --month M --area CODE --type CODE --dealer ID --formula P1 P2 P3 "
@@ -45,8 +33,12 @@ int rebate(const Invocation &inv) {
         return usage(kRebateUsage);
     QString error;
     const QString path = inv.yearDatabase(&error);
-    if (path.isEmpty())
-        return usage(kRebateUsage);
+    if (path.isEmpty()) {
+        // A year file that was given but cannot be used says why.
+        if (!inv.has(QStringLiteral("--db")) && !inv.has(QStringLiteral("--data")))
+            return usage(kRebateUsage);
+        return fail(error);
+    }
 
     // The rules of the Reports area's option and of the formula fields, in their order.
     auto user = namedUserRow(inv);
@@ -56,29 +48,24 @@ int rebate(const Invocation &inv) {
     if (const QString refusal = monthly::rebatesLevelRefusal(who.displayName, who.level);
         !refusal.isEmpty())
         return fail(refusal);
-    FormulaNumbers formula;
-    double *values[] = {&formula.p1, &formula.p2, &formula.p3};
-    for (int i = 0; i < 3; ++i) {
-        const double low = i == 1 ? kRebateDivisorLow : kRebatePercentLow;
-        const double high = i == 1 ? kRebateDivisorHigh : kRebatePercentHigh;
-        const auto value = fieldNumber(numbers[i], low, high);
-        if (!value)
-            return fail(numberFieldMessage(low, high));
-        *values[i] = *value;
-    }
+    // Not a number reads as NaN, which no range takes.
+    const auto numberOf = [](const QString &text) {
+        bool ok = false;
+        const double v = parseNumber(text, &ok);
+        return ok ? v : std::numeric_limits<double>::quiet_NaN();
+    };
+    const FormulaNumbers formula{numberOf(numbers[0]), numberOf(numbers[1]), numberOf(numbers[2])};
+    if (const Outcome checked = rebates::checkNumbers(formula); !checked)
+        return fail(checked.message());
 
-    Clock clock;
-    if (inv.has(QStringLiteral("--today")) || inv.has(QStringLiteral("--time"))) {
-        const auto now = inv.now(&error);
-        if (!now)
-            return fail(error);
-        clock.set(*now);
-    }
+    const auto now = inv.now(&error);
+    if (!now)
+        return fail(error);
     auto db = Database::open(path);
     if (!db)
         return fail(db.error());
     const RebateStatus kind = status == QLatin1String("2") ? RebateStatus::CBC : RebateStatus::FD;
-    const monthly::Build build{monthly::Tables::Otc, kind, {}, month, area, clock.today().year()};
+    const monthly::Build build{monthly::Tables::Otc, kind, {}, month, area, now->date().year()};
     // Held until the rebate is stored: no other build changes the gross meanwhile.
     std::optional<WorkTableLock> lock;
     const BuildRun run =
@@ -141,16 +128,5 @@ const Registrar rebateCommand{
      rebate}};
 
 } // namespace
-
-BuildProgress terminalBuildProgress() {
-    BuildProgress progress;
-    progress.cancel = &g_interrupted;
-    std::signal(SIGINT, onBuildInterrupt);
-    if (isatty(STDERR_FILENO))
-        progress.report = [](const QString &caption, double) {
-            QTextStream(stderr) << "\r\033[K" << caption << Qt::flush;
-        };
-    return progress;
-}
 
 } // namespace lumo::cli

@@ -3,11 +3,11 @@
 #include "cli/commands.h"
 #include "cli/statement_report.h"
 
+#include "cashier/payments.h"
 #include "credit/journal.h"
 #include "credit/statement.h"
 #include "reports/report_catalogue.h"
 #include "shell/session_options.h"
-#include "store/clock.h"
 #include "store/formats.h"
 #include "store/scratch_file.h"
 #include "store/settings.h"
@@ -22,6 +22,15 @@ namespace {
 
 QJsonValue jsonDate(const QDate &date) {
     return date.isValid() ? QJsonValue(storedDate(date)) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonArray duesJson(const std::vector<UnpaidDue> &dues) {
+    QJsonArray array;
+    for (const UnpaidDue &d : dues)
+        array.append(QJsonObject{{QStringLiteral("due_date"), jsonDate(d.dueDate)},
+                                 {QStringLiteral("balance"), jsonMoney(d.balance)},
+                                 {QStringLiteral("prompt"), jsonMoney(d.prompt)}});
+    return array;
 }
 
 int journalCommand(const Invocation &inv) {
@@ -56,14 +65,9 @@ int journalCommand(const Invocation &inv) {
                                 {QStringLiteral("payment"), jsonMoney(r.payment)},
                                 {QStringLiteral("prompt"), jsonMoney(r.promptDisc)},
                                 {QStringLiteral("paid"), r.paid}});
-    QJsonArray dues;
-    for (const UnpaidDue &d : journal->dues)
-        dues.append(QJsonObject{{QStringLiteral("due_date"), jsonDate(d.dueDate)},
-                                {QStringLiteral("balance"), jsonMoney(d.balance)},
-                                {QStringLiteral("prompt"), jsonMoney(d.prompt)}});
     outJson({{QStringLiteral("rows"), rows},
              {QStringLiteral("unpaid"), jsonMoney(journal->unpaid)},
-             {QStringLiteral("dues"), dues},
+             {QStringLiteral("dues"), duesJson(journal->dues)},
              {QStringLiteral("past_due"), journal->pastDue}});
     return 0;
 }
@@ -84,11 +88,6 @@ QJsonObject statementJson(const Statement &s) {
             {QStringLiteral("rate"), g.rate ? QJsonValue(*g.rate) : QJsonValue(QJsonValue::Null)},
             {QStringLiteral("invoice"), jsonMoney(g.invoice)}});
     const StatementTotals &t = s.totals;
-    QJsonArray dues;
-    for (const UnpaidDue &d : s.dues)
-        dues.append(QJsonObject{{QStringLiteral("due_date"), jsonDate(d.dueDate)},
-                                {QStringLiteral("balance"), jsonMoney(d.balance)},
-                                {QStringLiteral("prompt"), jsonMoney(d.prompt)}});
     return {{QStringLiteral("tra"), QJsonObject{{QStringLiteral("FDName"), h.fdName},
                                                 {QStringLiteral("Address"), h.address},
                                                 {QStringLiteral("FDNumber"), h.fdNumber},
@@ -107,7 +106,7 @@ QJsonObject statementJson(const Statement &s) {
                          {QStringLiteral("ati"), jsonMoney(t.ati)},
                          {QStringLiteral("cab"), jsonMoney(t.cab)},
                          {QStringLiteral("aclao"), jsonOptionalMoney(t.aclao)}}},
-            {QStringLiteral("dues"), dues},
+            {QStringLiteral("dues"), duesJson(s.dues)},
             {QStringLiteral("nets"), jsonMoney(s.nets)},
             {QStringLiteral("prompt"), jsonMoney(s.prompt)},
             {QStringLiteral("mark"), recdescMarks(s.recdesc)}};
@@ -225,16 +224,12 @@ int buildStatementForReport(const Invocation &inv, int number,
         return fail(row.error());
     if (row->isEmpty())
         return fail(QStringLiteral("O.R. No. %1 not found.").arg(orno));
-    StatementRequest request;
-    request.member = row->value(0).toString();
-    request.date = parseDate(row->value(1).toString());
-    request.orno = orno;
-    request.options = StatementOptions::receiptReprint();
-    int state = kCreditCheckNone;
-    if (auto s = PutStatementTRA(run.year, run.scratch->path(), request, run.now, state); !s)
-        return fail(s.error());
-    if (Status s = PutORReceipt(run.year, run.scratch->path(), request.member, orno, request.date,
-                                parseDate(row->value(2).toString()), run.cashier);
+    MemberReceipt receipt;
+    receipt.orNumber = orno;
+    receipt.date = parseDate(row->value(1).toString());
+    receipt.dueDate = parseDate(row->value(2).toString());
+    if (Status s = prepareReceiptReprint(run.year, run.scratch->path(), row->value(0).toString(),
+                                         receipt, run.cashier, run.now);
         !s)
         return fail(s.error());
     scratch = std::move(run.scratch);

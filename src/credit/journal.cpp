@@ -19,17 +19,13 @@ constexpr double kSettledTolerance = 0.0001;
 // A remaining prompt discount or a due balance under this is nothing.
 constexpr double kSmallest = 0.5;
 
-int secondsOf(const QTime &time) {
-    return time.isValid() ? time.msecsSinceStartOfDay() / 1000 : 0;
-}
-
 // The time rule: a document of the as-of date counts only when it was saved by the as-of time.
 // Times compare as times of day, not as their "hh:mm:ss AM" texts.
 bool countsAt(const QString &storedDay, const QString &storedTime, const QString &asOfDay,
               const QTime &asOfTime) {
     if (storedDay != asOfDay || !asOfTime.isValid())
         return true;
-    return secondsOf(parseTime(storedTime)) <= secondsOf(asOfTime);
+    return secondsOfDay(parseTime(storedTime)) <= secondsOfDay(asOfTime);
 }
 
 // One sum per (due date, receipt date, time) of the member's receipts, the time rule applied
@@ -122,8 +118,6 @@ Result<PaymentJournal> PutJournal(Database &year, const QString &member, const Q
     PaymentJournal journal;
     journal.member = member;
     journal.asOf = asOf;
-    journal.asOfTime = asOfTime;
-    journal.options = options;
     const QString day = storedDate(asOf);
 
     // journal2: the member's O.T.C. credits by (due date, date, time). A T.R.A. whose net was
@@ -278,7 +272,6 @@ Status evaluateJournal(Database &year, PaymentJournal &journal, bool noDiscount)
     }
     journal.pastDue =
         !byDue.empty() && byDue.begin()->first.isValid() && byDue.begin()->first < asOf;
-    journal.evaluated = true;
     return {};
 }
 
@@ -365,7 +358,7 @@ Result<bool> memberNoDiscount(Database &year, const QString &member, const QDate
         if (!countsAt(date, q.value(1).toString(), day, asOfTime))
             continue;
         newestDay = date;
-        const int time = secondsOf(parseTime(q.value(1).toString()));
+        const int time = secondsOfDay(parseTime(q.value(1).toString()));
         if (time > newestTime) {
             newestTime = time;
             noDiscount = isNoDiscountStatus(q.value(2).toString());

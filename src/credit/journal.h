@@ -71,15 +71,12 @@ struct JournalWork {
 struct PaymentJournal {
     QString member;
     QDate asOf;
-    QTime asOfTime; // invalid: the whole of the as-of date counts
-    JournalOptions options;
 
     std::vector<JournalRow> rows;    // `journal`, in the order its rows were made
     std::vector<JournalRow> payRows; // `payjournal`: same credits and payments, own discounts
     JournalWork work;
 
     // Filled by the evaluation.
-    bool evaluated = false;
     double unpaid = 0;           // U: credits - payment of the unpaid rows, to the centavo
     std::vector<UnpaidDue> dues; // the first seven unpaid due dates, earliest first
     bool pastDue = false;        // the earliest unpaid due date lies before the as-of date

@@ -13,7 +13,6 @@ namespace lumo {
 
 namespace {
 
-const QString kCsh = QStringLiteral("CSH");
 const QString kOpeningStockOutlet = QStringLiteral("000099");
 
 QVariant orNull(const std::optional<double> &v) {
@@ -139,15 +138,22 @@ Result<std::vector<StatementGroup>> readGroups(Database &year, const InvoiceDisc
     return groups;
 }
 
+// TRA1-TRA5 emptied, inside the caller's transaction.
+Status emptyStatementTables(Database &scratch) {
+    for (const char *table : {"TRA1", "TRA2", "TRA3", "TRA4", "TRA5"})
+        if (Status s = scratch.exec(QStringLiteral("DELETE FROM ") +
+                                    quoteIdentifier(QLatin1String(table)));
+            !s)
+            return s;
+    return {};
+}
+
 Status writeStatement(Database &scratch, const Statement &s) {
     UnitOfWork work(scratch);
     if (!work.started())
         return work.started();
-    for (const char *table : {"TRA1", "TRA2", "TRA3", "TRA4", "TRA5"})
-        if (Status st = scratch.exec(QStringLiteral("DELETE FROM ") +
-                                     quoteIdentifier(QLatin1String(table)));
-            !st)
-            return st;
+    if (Status st = emptyStatementTables(scratch); !st)
+        return st;
     const StatementHeader &h = s.header;
     if (Status st = scratch.exec(
             QStringLiteral("INSERT INTO TRA1 (FID, FDName, Address, FDNumber, Location, TRANo, "
@@ -218,7 +224,7 @@ Marks marksOf(const QString &recdesc) {
 } // namespace
 
 StatementOptions StatementOptions::traPreview(const QString &traType) {
-    const bool cash = traType.compare(kCsh, Qt::CaseInsensitive) == 0;
+    const bool cash = traType.compare(kTraCash, Qt::CaseInsensitive) == 0;
     return {cash ? 10 : 20, false, cash, false};
 }
 
@@ -231,7 +237,7 @@ StatementOptions StatementOptions::receiptReprint() {
 }
 
 StatementOptions StatementOptions::cashReprint(const QString &traType) {
-    const bool cash = traType.compare(kCsh, Qt::CaseInsensitive) == 0;
+    const bool cash = traType.compare(kTraCash, Qt::CaseInsensitive) == 0;
     return {cash ? 10 : 20, false, cash, true};
 }
 
@@ -329,8 +335,7 @@ Result<Statement> PutStatementTRA(Database &year, const QString &scratchPath,
         return groups.status();
     s.groups = std::move(*groups);
 
-    s.invoiceAdds = !request.forReceipt() &&
-                    doc->type.compare(QLatin1String("OTC"), Qt::CaseInsensitive) == 0 &&
+    s.invoiceAdds = !request.forReceipt() && doc->type.compare(kTraOtc, Qt::CaseInsensitive) == 0 &&
                     doc->outcode != kOpeningStockOutlet;
 
     JournalOptions journalOptions;
@@ -471,12 +476,19 @@ Status clearStatement(const QString &scratchPath) {
     UnitOfWork work(*scratch);
     if (!work.started())
         return work.started();
-    for (const char *table : {"TRA1", "TRA2", "TRA3", "TRA4", "TRA5"})
-        if (Status s = scratch->exec(QStringLiteral("DELETE FROM ") +
-                                     quoteIdentifier(QLatin1String(table)));
-            !s)
-            return s;
+    if (Status s = emptyStatementTables(*scratch); !s)
+        return s;
     return work.commit();
+}
+
+QString creditCheckWarning(int state, bool cashTra, bool cashLimit) {
+    if (cashTra && !cashLimit)
+        return {};
+    if (state == kCreditCheckPastDue)
+        return QLatin1String(kArDuesDetected);
+    if (state == kCreditCheckOverLimit)
+        return QLatin1String(kCreditLimitReached);
+    return {};
 }
 
 OutcomeOf<TraPreview> previewTra(Database &year, const QString &scratchPath, const QString &trano,
@@ -513,19 +525,14 @@ OutcomeOf<TraPreview> previewTra(Database &year, const QString &scratchPath, con
         if (Status s = work.commit(); !s)
             return Outcome::failed(s.error());
     }
-    const bool cash = preview.traType.compare(kCsh, Qt::CaseInsensitive) == 0;
+    const bool cash = preview.traType.compare(kTraCash, Qt::CaseInsensitive) == 0;
     if (cash) {
         if (Status s = PutCashReceipt(year, scratchPath, trano, cashierName); !s)
             return Outcome::failed(s.error());
         preview.report = 340;
     }
-    if (!(cash && !cashLimit)) {
-        if (preview.state == kCreditCheckPastDue)
-            preview.warning = QLatin1String(kArDuesDetected);
-        else if (preview.state == kCreditCheckOverLimit)
-            preview.warning = QLatin1String(kCreditLimitReached);
-        preview.printingDisabled = !preview.warning.isEmpty();
-    }
+    preview.warning = creditCheckWarning(preview.state, cash, cashLimit);
+    preview.printingDisabled = !preview.warning.isEmpty();
     return preview;
 }
 

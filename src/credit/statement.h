@@ -27,6 +27,10 @@ inline constexpr const char *kCreditLimitReached =
     "You reached your Credit Limits. Printing disabled.";
 inline constexpr const char *kStatementTitle = "Brightloom 2010. DuvevIvir Inc.";
 
+// The warning a credit check state puts up (kArDuesDetected, kCreditLimitReached), "" when none.
+// A cash T.R.A.'s check counts only while `cashLimit` (the supervisor option) is on.
+QString creditCheckWarning(int state, bool cashTra, bool cashLimit);
+
 // The caller's options; the named constructors are the callers the system has.
 struct StatementOptions {
     int linesPerPage = 20;

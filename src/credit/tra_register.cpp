@@ -5,6 +5,7 @@
 #include "members/areas.h"
 #include "stock/double_numbers.h"
 #include "stock/posting_guard.h"
+#include "store/field_checks.h"
 #include "store/formats.h"
 #include "store/lookups.h"
 #include "store/numbering.h"
@@ -55,7 +56,7 @@ Outcome checkNames(Database &db, const TraHeader &h) {
     if (Outcome open = postedMonthRefusal(db, h.date, TraDateField); !open)
         return open;
     if (!h.date.isValid())
-        return Outcome::refused(QStringLiteral("Only date values are allowed here."), TraDateField);
+        return Outcome::refused(dateOnlyMessage(), TraDateField);
     const QString number = h.trano.trimmed();
     if (number.isEmpty() || number == QLatin1String("000000"))
         return Outcome::refused(

@@ -73,10 +73,6 @@ const QString kMemberSums =
                    "JOIN items i ON i.itemcode = d.ItemCode "
                    "GROUP BY t.TRANo, t.Dates, t.times, i.typecode");
 
-int secondsOf(const QTime &time) {
-    return time.isValid() ? time.msecsSinceStartOfDay() / 1000 : 0;
-}
-
 void add(GroupSums &sums, int group, double amount) {
     if (group >= 1 && group <= 5)
         sums[size_t(group - 1)] += amount;
@@ -109,7 +105,7 @@ Result<InvoiceDiscount> invoiceDiscount(Database &db, const DiscountedTra &tra) 
         kMemberSums, {tra.member, storedDate(QDate(tra.date.year(), 1, 1)), storedDate(tra.date)});
     if (!rows)
         return rows.status();
-    const int own = secondsOf(tra.time);
+    const int own = secondsOfDay(tra.time);
     // Dates are stored as "yyyy-mm-dd" text (the range above relies on it too).
     const QString day = storedDate(tra.date);
     const QStringView month = QStringView(day).left(8);
@@ -123,7 +119,7 @@ Result<InvoiceDiscount> invoiceDiscount(Database &db, const DiscountedTra &tra) 
         if (self)
             add(result.invoice, group, amount);
         // Same day: only what was taken by the T.R.A.'s own time of day, as times, not texts.
-        if (!self && date == day && secondsOf(parseTime(q.value(2).toString())) > own)
+        if (!self && date == day && secondsOfDay(parseTime(q.value(2).toString())) > own)
             continue;
         add(result.yearToDate, group, amount);
         if (date.startsWith(month))

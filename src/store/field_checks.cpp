@@ -32,4 +32,12 @@ QString numberFieldMessage(double lowest, double highest) {
            QStringLiteral("Please try again and be sure to enter a valid number, thank you.");
 }
 
+QString numericValuesOnlyMessage() {
+    return QStringLiteral("Only numeric values are allowed here.");
+}
+
+QString dateOnlyMessage() {
+    return QStringLiteral("Only date values are allowed here.");
+}
+
 } // namespace lumo

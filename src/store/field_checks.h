@@ -18,4 +18,8 @@ QString dateFieldMessage();
 std::optional<double> fieldNumber(const QString &text, double lowest, double highest);
 QString numberFieldMessage(double lowest, double highest);
 
+// The refusals of a field that takes only a number or only a date, whatever its range.
+QString numericValuesOnlyMessage(); // "Only numeric values are allowed here."
+QString dateOnlyMessage();          // "Only date values are allowed here."
+
 } // namespace lumo

@@ -88,6 +88,10 @@ QString displayTime(const QTime &time) {
     return english().toString(time, QStringLiteral("hh:mm:ss AP"));
 }
 
+int secondsOfDay(const QTime &time) {
+    return time.isValid() ? time.msecsSinceStartOfDay() / 1000 : 0;
+}
+
 QTime parseTime(const QString &text) {
     const QString t = text.trimmed().toUpper();
     for (const char *format : {"hh:mm:ss AP", "h:mm:ss AP", "hh:mm AP", "h:mm AP", "HH:mm:ss",

@@ -23,6 +23,8 @@ QString longDate(const QDate &date);       // "March 5, 2010"
 QString shortMonthDate(const QDate &date); // "Mar. 5, 2010"
 QString displayTime(const QTime &time);    // "01:05:09 PM"
 QTime parseTime(const QString &text);
+// Whole seconds since midnight; a missing time is the start of the day.
+int secondsOfDay(const QTime &time);
 
 // Numbers as typed or shown ("1,234.50" or "1234.5"). *ok is false for anything else.
 double parseNumber(const QString &text, bool *ok = nullptr);

@@ -5,6 +5,7 @@
 #include "rebates/rebates.h"
 #include "store/database.h"
 #include "store/field_checks.h"
+#include "store/schema.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -124,6 +125,19 @@ TEST_F(RebateCli, AddsThenEditsFromTheBuiltTablesAndRefusesAsTheScreensDo) {
     EXPECT_EQ(all.err.trimmed(),
               "All areas option has been disabled since Version 3.5 of this system.");
     EXPECT_EQ(*db.scalar("SELECT count(*) FROM inventory"), 0);
+}
+
+TEST_F(RebateCli, AYearFileOfAnotherKindIsRefusedWithItsReason) {
+    const QString companion = files.make(FileKind::Companion);
+    const QString reason = checkFileKind(companion, FileKind::Year).error();
+    ASSERT_FALSE(reason.isEmpty());
+    auto run = test::runCli({"--db",   companion,  "--users", users,      "--today", "03/31/2010",
+                             "rebate", "--status", "1",       "--month",  "3",       "--area",
+                             "1",      "--type",   "02",      "--dealer", "1",       "--formula",
+                             "25",     "1.10",     "20",      "--user",   "ENCODER"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err.trimmed().toStdString(), reason.toStdString());
+    EXPECT_EQ(*Database::open(year)->scalar("SELECT count(*) FROM rebates"), 0);
 }
 
 } // namespace

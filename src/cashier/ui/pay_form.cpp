@@ -318,7 +318,7 @@ void PayForm::loadMembers() {
 }
 
 void PayForm::memberChanged() {
-    m_memberTras.clear();
+    m_memberHasTras = false;
     const QString code = selectedCode();
     if (m_members->rowCount() == 0) {
         m_barcode->clear();
@@ -326,7 +326,7 @@ void PayForm::memberChanged() {
     }
     if (auto db = m_session.openWorkingDatabase())
         if (auto tras = memberTraNumbers(*db, code))
-            m_memberTras = *tras;
+            m_memberHasTras = !tras->isEmpty();
     m_barcode->setText(code);
 }
 
@@ -385,8 +385,8 @@ void PayForm::displayDetails() {
         return;
     }
     if (auto tras = memberTraNumbers(*db, code))
-        m_memberTras = *tras;
-    if (m_memberTras.isEmpty()) {
+        m_memberHasTras = !tras->isEmpty();
+    if (!m_memberHasTras) {
         showDues({}, QString());
     } else {
         const auto scratch = m_session.scratchDatabase();
@@ -491,7 +491,7 @@ void PayForm::startPayment() {
 }
 
 void PayForm::post() {
-    if (!m_proposal || m_memberTras.isEmpty()) {
+    if (!m_proposal || !m_memberHasTras) {
         closePanel();
         return;
     }
@@ -656,7 +656,6 @@ void PayForm::reprintCash(int row) {
         dialogs().warning(built->warning);
     m_session.reportEngine().setPrintingDisabled(built->printingDisabled);
     runReport(340);
-    m_session.reportEngine().setPrintingDisabled(false);
 }
 
 void PayForm::printBlankTra() {

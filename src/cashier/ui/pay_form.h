@@ -129,7 +129,7 @@ private:
     QList<QAction *> m_actions;
     QTimer m_clock;
 
-    QStringList m_memberTras; // the selected member's T.R.A.s, newest first
+    bool m_memberHasTras = false; // the selected member has a T.R.A.
     QList<DueRow> m_dueRows;
     QList<MemberReceipt> m_receiptRows;
     QList<CashReceipt> m_cashRows;

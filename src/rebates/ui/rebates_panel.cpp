@@ -21,10 +21,6 @@ namespace {
 
 enum List { Types = 0, Areas = 1, Dealers = 2 };
 
-bool isEnter(int key) {
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
 } // namespace
 
 RebatesPanel::RebatesPanel(std::function<Result<Database>()> connection,
@@ -233,7 +229,8 @@ void RebatesPanel::leaveFormula() {
 bool RebatesPanel::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
-    const int key = static_cast<QKeyEvent *>(event)->key();
+    const auto *keyEvent = static_cast<QKeyEvent *>(event);
+    const int key = keyEvent->key();
     if (watched == m_formulaBox) {
         if (key == Qt::Key_Escape) {
             leaveFormula();
@@ -244,7 +241,7 @@ bool RebatesPanel::eventFilter(QObject *watched, QEvent *event) {
     for (int i = 0; i < 3; ++i) {
         if (watched != m_lists[i])
             continue;
-        if (isEnter(key)) {
+        if (isEnterKey(keyEvent)) {
             m_lists[(i + 1) % 3]->setFocus(Qt::OtherFocusReason);
             return true;
         }

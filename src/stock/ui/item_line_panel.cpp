@@ -6,6 +6,7 @@
 #include "shell/session.h"
 #include "shell/ui/entry_area.h"
 #include "store/clock.h"
+#include "store/field_checks.h"
 #include "store/formats.h"
 #include "store/settings.h"
 #include "store/ui/dialogs.h"
@@ -651,7 +652,7 @@ void ItemLinePanel::autoDiscount() {
         bool ok = false;
         const double value = parseNumber(*answer, &ok);
         if (!ok) {
-            ShowMessage(QStringLiteral("Only numeric values are allowed here."));
+            ShowMessage(numericValuesOnlyMessage());
             continue;
         }
         if (value < 0 || value > 100) {
