@@ -1,5 +1,6 @@
 #include "credit/schedules.h"
 
+#include "store/field_checks.h"
 #include "store/formats.h"
 #include "store/settings.h"
 
@@ -53,7 +54,7 @@ Status fill(Database &db, const char *table, const std::vector<ScheduleWindow> &
 
 Outcome setupSchedules(Database &db, const QDate &start, const ScheduleSettings &settings) {
     if (!start.isValid())
-        return Outcome::refused(kScheduleDateRefused);
+        return Outcome::refused(dateOnlyMessage());
     UnitOfWork work(db);
     if (!work.started())
         return Outcome::failed(work.started().error());

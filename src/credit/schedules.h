@@ -1,7 +1,6 @@
 #pragma once
 
 #include "store/database.h"
-#include "store/field_checks.h"
 #include "store/outcome.h"
 #include "store/result.h"
 
@@ -41,7 +40,6 @@ std::vector<ScheduleWindow> scheduleWindows(const QDate &start, int weekInterval
 Outcome setupSchedules(Database &db, const QDate &start, const ScheduleSettings &settings);
 
 inline const QString kScheduleStartPrompt = QStringLiteral("Enter Starting Date:");
-inline const QString kScheduleDateRefused = dateOnlyMessage();
 inline const QString kScheduleUpdated = QStringLiteral("Schedule successfully updated.");
 
 // Schedule 1 (`sched`) serves every status but "1"; schedule 2 (`sched2`) serves status "1".

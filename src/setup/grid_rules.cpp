@@ -1,5 +1,6 @@
 #include "setup/grid_rules.h"
 
+#include "store/field_checks.h"
 #include "store/formats.h"
 
 namespace lumo {
@@ -32,7 +33,7 @@ Result<QVariant> priceCell(const QString &column, const QString &typed) {
         bool ok = false;
         const double v = parseNumber(typed, &ok);
         if (!ok)
-            return Result<QVariant>::failure(kPriceNumberMessage);
+            return Result<QVariant>::failure(numericValuesOnlyMessage());
         return QVariant(v);
     }
     return Result<QVariant>::failure(

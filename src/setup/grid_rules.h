@@ -1,6 +1,5 @@
 #pragma once
 
-#include "store/field_checks.h"
 #include "store/result.h"
 
 #include <QString>
@@ -19,7 +18,6 @@ QString priceDescEntry(const QString &typed);
 
 inline const QString kPriceDateMessage =
     QStringLiteral("Only date formats [mm/dd/yyyy] or [mm-dd-yyyy] are allowed here.");
-inline const QString kPriceNumberMessage = numericValuesOnlyMessage();
 
 // The stored value of a typed text in a column of `itemprices` (pricecode, pricedesc, date1,
 // date2, price; any case). A date or price the column refuses fails with its message.

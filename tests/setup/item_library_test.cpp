@@ -2,6 +2,7 @@
 
 #include "fresh_year.h"
 #include "setup/grid_rules.h"
+#include "store/field_checks.h"
 #include "temp_files.h"
 
 #include <QFile>
@@ -217,8 +218,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CellCase{"DateFebruary30", "date2", "02/30/2010", {}, kPriceDateMessage},
                       CellCase{"DateEmpty", "date1", "", {}, kPriceDateMessage},
                       CellCase{"PriceGrouped", "price", "1,234.50", 1234.5, {}},
-                      CellCase{"PriceWord", "price", "ten", {}, kPriceNumberMessage},
-                      CellCase{"PriceEmpty", "price", "", {}, kPriceNumberMessage}),
+                      CellCase{"PriceWord", "price", "ten", {}, numericValuesOnlyMessage()},
+                      CellCase{"PriceEmpty", "price", "", {}, numericValuesOnlyMessage()}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

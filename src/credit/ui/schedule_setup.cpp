@@ -4,6 +4,7 @@
 #include "shell/session.h"
 #include "shell/ui/keso_form.h"
 #include "store/clock.h"
+#include "store/field_checks.h"
 #include "store/formats.h"
 #include "store/ui/dialogs.h"
 
@@ -19,7 +20,7 @@ void runScheduleSetup(Session &session) {
             return;
         start = parseDate(answer->trimmed());
         if (!start.isValid())
-            dialogs().warning(kScheduleDateRefused);
+            dialogs().warning(dateOnlyMessage());
     }
     auto db = session.openWorkingDatabase();
     if (!db) {
