@@ -58,4 +58,8 @@ std::optional<QString> activeEntry(const QString &typed) {
     return std::nullopt;
 }
 
+QString memberIdFromCard(const QString &scanned) {
+    return scanned.startsWith(QLatin1Char('$')) ? scanned.mid(1, 6) : scanned;
+}
+
 } // namespace lumo

@@ -20,6 +20,8 @@ const QList<MemberStatus> &memberStatuses();
 // The status of a code, or nullptr for a code outside "1" to "5".
 const MemberStatus *findMemberStatus(const QString &code);
 QString statusDescription(const QString &code);
+// A scanned member card reads "$" and the I.D.: the I.D.; any other text as it is.
+QString memberIdFromCard(const QString &scanned);
 
 // The value a typed text gives a field, or nullopt when the field refuses it (the field then
 // keeps its previous text).

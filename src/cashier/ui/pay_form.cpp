@@ -4,6 +4,7 @@
 #include "cashier/ui/field_ring.h"
 #include "cashier/ui/or_details_form.h"
 #include "credit/statement.h"
+#include "members/member_fields.h"
 #include "reports/report_engine.h"
 #include "reports/ui/report_runner.h"
 #include "shell/session.h"
@@ -353,10 +354,7 @@ bool PayForm::memberTypeAhead(int key, const QString &text) {
 void PayForm::barcodeEntered() {
     if (m_members->rowCount() == 0)
         return;
-    QString text = m_barcode->text();
-    if (text.startsWith(QLatin1Char('$')))
-        text = text.mid(1, 6);
-    const QString code = CleanEntry(padCode(text, 6));
+    const QString code = CleanEntry(padCode(memberIdFromCard(m_barcode->text()), 6));
     int found = -1;
     for (int i = 0; found < 0 && i < m_members->rowCount(); ++i)
         if (m_members->item(i, 1)->text().compare(code, Qt::CaseInsensitive) == 0)

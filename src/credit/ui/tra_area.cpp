@@ -5,6 +5,7 @@
 #include "credit/statement.h"
 #include "credit/ui/choice_form.h"
 #include "members/areas.h"
+#include "members/member_fields.h"
 #include "members/tra_ranges.h"
 #include "reports/report_engine.h"
 #include "reports/ui/report_runner.h"
@@ -1088,10 +1089,9 @@ bool TraArea::eventFilter(QObject *watched, QEvent *event) {
         return true;
     }
     if (index == TraMemberField && key && isEnterKey(key)) {
-        // A scanned member card: "$" and the I.D.
         const QString typed = field(TraMemberField)->text().trimmed();
-        if (typed.startsWith(QLatin1Char('$')))
-            setText(TraMemberField, padCode(typed.mid(1, 6), 6));
+        if (memberIdFromCard(typed) != typed)
+            setText(TraMemberField, padCode(memberIdFromCard(typed), 6));
         if (m_quickSave) {
             showMember(field(TraMemberField)->text());
             save();
